@@ -1,0 +1,10 @@
+// Scenario records and the message window.
+#pragma once
+
+extern const char scenarioFileName[];  // "SCENARIO.111", in the working folder
+
+void LoadScenarioRecord(int record);  // fills messageLines
+void ShowMessage();                   // draws messageLines and presents
+void EraseMessage();                  // repaints the message panels on both buffers
+void ShowScenario(int record);        // shows a record until any key
+int AskYesNo(int record);             // 0 for the "0" key, 1 for the "1" key

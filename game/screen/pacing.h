@@ -1,0 +1,19 @@
+// Frame pacing against the shared stamp, and the two black-outs of the map area.
+#pragma once
+
+// One square of the dissolve.
+struct DissolveCell {
+  int x;    // left edge, screen pixels
+  int y;    // top edge
+  int key;  // random sort key 0-999
+};
+
+constexpr int kDissolveCellCount = 81;
+extern DissolveCell dissolveCells[kDissolveCellCount];  // the last dissolve, sorted
+
+void WaitFrame(int ms);   // sleeps until ms have passed since the stamp, then stamps
+void BeginDraw();         // called before every frame is drawn; does nothing
+void ClearMapArea();      // blacks out the map area on the screen
+void DissolveMapArea();   // blacks it out square by square in random order
+int CompareDissolveKeys(const DissolveCell* a, const DissolveCell* b);
+int FlipReturnZero();     // PresentFrame, then 0

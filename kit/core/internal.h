@@ -1,0 +1,31 @@
+// Pieces of the kit core that its own modules and the devices share. Not for
+// the game: the game sees only kit/kit.h.
+#pragma once
+
+#include <cstdint>
+
+#include "kit/kit.h"
+
+// ---- Log.txt ------------------------------------------------------------
+namespace kitlog {
+void Open();    // recreates Log.txt in the working folder
+void Close();
+void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+}  // namespace kitlog
+
+// ---- Text (Shift-JIS in 16-pixel bitmap fonts) ---------------------------
+namespace kittext {
+bool LoadFonts();   // once; logs what is missing and draws boxes instead
+void UnloadFonts();
+// Draws into a 640x480 RGB565 buffer, clipped to it. Answers the width in
+// pixels (8 per single-byte, 16 per double-byte character).
+int DrawSjis(uint16_t* target, int x, int y, const char* text, uint16_t colour);
+int SjisWidth(const char* text);
+}  // namespace kittext
+
+// ---- Sound clips and music ------------------------------------------------
+namespace kitsound {
+void Open();    // opens audio; without a device the game runs silent
+void Close();
+int ClipLengthMs(SoundHandle sound);  // 0 when the handle is not a clip
+}  // namespace kitsound

@@ -1,0 +1,78 @@
+// The script device: the kit's own buffers and drawing code, driven by a
+// virtual clock, a key script and a fixed random seed, with no display. Tests
+// call game functions under it and read both buffers; the replay program runs
+// GameMain from a script file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace script {
+
+// ---- Time ------------------------------------------------------------------
+// The virtual clock starts at 0 ms. Every GetClockMs call advances it by
+// 1 ms (so the game's spinning waits end after a bounded number of reads);
+// sleeps advance it by their length; presents do not advance it.
+uint32_t NowMs();
+
+// ---- Input -------------------------------------------------------------------
+// Input codes: DirectInput key codes 0-255; kMouseLeft.. and kPadButton0..
+// for the buttons that WaitAnyKey also counts.
+constexpr int kMouseLeft = 256;
+constexpr int kMouseRight = 257;
+constexpr int kPadButton0 = 260;
+
+void Press(int code);     // held from now on
+void Release(int code);
+void ReleaseAll();
+// Scheduled changes, applied when the virtual clock reaches atMs, or when
+// the given number of frames (PresentFrame calls) has been presented.
+void PressAtMs(uint32_t atMs, int code);
+void ReleaseAtMs(uint32_t atMs, int code);
+void PressAtFrame(int frame, int code);
+void ReleaseAtFrame(int frame, int code);
+// From this frame on, ReadAllKeys answers non-zero (the keyboard is gone).
+void LoseKeyboardAtFrame(int frame);
+
+// ---- Failures of the start-up calls ------------------------------------------
+void FailWindowMode(bool fail);  // ChangeWindowMode answers non-zero
+void FailInit(bool fail);        // InitKit answers -1
+
+// ---- What the kit saw ----------------------------------------------------------
+int FramesPresented();
+const uint16_t* BackPixels();    // 640x480 RGB565, row-major
+const uint16_t* FrontPixels();
+uint16_t PixelAt(bool front, int x, int y);
+// Every kit operation by name, in call order (clock reads and draws excluded
+// unless `withDraws`), for tests of the order of steps.
+std::vector<std::string> CallLog(bool withDraws = false);
+struct SoundPlay {
+  std::string file;  // as the game passed it to LoadSoundClip
+  uint32_t atMs;
+  int frame;
+};
+std::vector<SoundPlay> SoundsPlayed();
+std::string MusicStarted();  // file passed to StartMusic, "" if none
+
+// Called after every present with the frame count; lets a test look at
+// game state mid-run, or save frames.
+void OnPresent(std::function<void(int frame)> hook);
+bool SavePng(const std::string& path, bool front);
+
+// ---- Running ---------------------------------------------------------------------
+// The game's ExitProgram ends the run: RunGame/RunUntilExit catch it.
+// When the script runs dry (WaitAnyKey with nothing pressed or scheduled, or
+// the virtual clock passes the limit) the run also ends, with kScriptEnded.
+constexpr int kScriptEnded = 1000;
+void SetTimeLimitMs(uint32_t limitMs);  // default 30 minutes of virtual time
+int RunGame();                            // GameMain(...) to its exit status
+int RunUntilExit(const std::function<void()>& body);  // status, or kNoExit
+constexpr int kNoExit = -1000;
+
+// Parses a key-script file (see README) and applies it; false with a message
+// naming the line when the file is bad.
+bool LoadScriptFile(const std::string& path, std::string& error);
+
+}  // namespace script

@@ -1,0 +1,8 @@
+#include "tools/assetgen/assetgen.h"
+
+namespace assetgen {
+
+// Placeholder until this stage is written.
+bool MakeContactSheet(const std::string&, const std::string&, SourceError&) { return true; }
+
+}  // namespace assetgen
