@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the game or its tests on Debian 12.
+#   ./varnholt.sh play    install what is missing, build, make the data, start the game
+#   ./varnholt.sh test    the same set-up, then every test
+# BUILD_DIR (default build) and SANITIZE=1 (AddressSanitizer + UBSan) change the build.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build_dir=${BUILD_DIR:-$here/build}
+what=${1:-play}
+
+packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+          libfreetype-dev zlib1g-dev libgtest-dev libmp3lame-dev xfonts-shinonome fonts-unifont)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local sanitize=OFF
+  [ "${SANITIZE:-0}" = 1 ] && sanitize=ON
+  cmake -S "$here" -B "$build_dir" -DVARNHOLT_SANITIZE=$sanitize >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)"
+}
+
+case "$what" in
+  play)
+    install_missing
+    build
+    cd "$build_dir/game"
+    exec ./varnholt
+    ;;
+  test)
+    install_missing
+    build
+    ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
