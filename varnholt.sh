@@ -37,7 +37,7 @@ case "$what" in
     install_missing
     build
     cd "$build_dir/game"
-    exec ./varnholt
+    exec "$build_dir/bin/varnholt"
     ;;
   test)
     install_missing
