@@ -1,1 +1,238 @@
-// The script device: written next.
+// The script device: a virtual clock, scheduled keys and buttons, a fixed
+// random seed and a record of what the kit was asked to do.
+#include "kit/script/script_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "kit/core/core.h"
+#include "kit/core/device.h"
+#include "kit/core/internal.h"
+
+namespace script {
+
+constexpr int kInputCodes = kPadButton0 + 32;
+
+// What ends a run. Deliberately not std::exception: game code never catches.
+struct ExitRequest {
+  int status;
+};
+struct ScriptRanDry {};
+
+enum class ChangeKind { Press, Release, LoseKeyboard, SavePng };
+struct Change {
+  ChangeKind kind;
+  int code;
+  std::string path;
+};
+
+static uint64_t nowMs = 0;
+static uint64_t limitMs = 30u * 60u * 1000u;
+static int frames = 0;
+static int frontDraws = 0;
+static std::array<bool, kInputCodes> held{};
+static bool keyboardLost = false;
+static bool failWindowMode = false;
+static bool failInit = false;
+// Equal times keep the order they were scheduled in.
+static std::multimap<uint64_t, Change> changesByTime;
+static std::multimap<int, Change> changesByFrame;
+
+static std::vector<kitcore::KitCall> calls;
+static std::vector<SoundPlay> sounds;
+static std::string music;
+static std::function<void(int)> presentHook;
+
+static void Apply(const Change& change) {
+  switch (change.kind) {
+    case ChangeKind::Press: held[change.code] = true; break;
+    case ChangeKind::Release: held[change.code] = false; break;
+    case ChangeKind::LoseKeyboard: keyboardLost = true; break;
+    case ChangeKind::SavePng:
+      if (!SavePng(change.path, true)) std::fprintf(stderr, "cannot write %s\n", change.path.c_str());
+      break;
+  }
+}
+
+static void ApplyDueTimes() {
+  while (!changesByTime.empty() && changesByTime.begin()->first <= nowMs) {
+    Change change = changesByTime.begin()->second;
+    changesByTime.erase(changesByTime.begin());
+    Apply(change);
+  }
+}
+
+static void Advance(uint64_t ms) {
+  nowMs += ms;
+  ApplyDueTimes();
+  if (nowMs > limitMs) throw ScriptRanDry{};
+}
+
+static bool ValidCode(int code) { return code >= 0 && code < kInputCodes; }
+
+// Every kit operation passes here; keep it cheap.
+static void ObserveCall(kitcore::KitCall call, const char* detail) {
+  if (calls.size() < (1u << 26)) calls.push_back(call);
+  if (call == kitcore::KitCall::StartMusic && detail) music = detail;
+}
+
+[[maybe_unused]] static const bool observing = (kitcore::callObserver = ObserveCall, true);
+
+uint32_t NowMs() { return static_cast<uint32_t>(nowMs); }
+
+void Press(int code) {
+  if (ValidCode(code)) held[code] = true;
+}
+void Release(int code) {
+  if (ValidCode(code)) held[code] = false;
+}
+void ReleaseAll() { held.fill(false); }
+
+void PressAtMs(uint32_t atMs, int code) {
+  if (ValidCode(code)) changesByTime.emplace(atMs, Change{ChangeKind::Press, code, {}});
+}
+void ReleaseAtMs(uint32_t atMs, int code) {
+  if (ValidCode(code)) changesByTime.emplace(atMs, Change{ChangeKind::Release, code, {}});
+}
+void PressAtFrame(int frame, int code) {
+  if (ValidCode(code)) changesByFrame.emplace(frame, Change{ChangeKind::Press, code, {}});
+}
+void ReleaseAtFrame(int frame, int code) {
+  if (ValidCode(code)) changesByFrame.emplace(frame, Change{ChangeKind::Release, code, {}});
+}
+void LoseKeyboardAtFrame(int frame) {
+  changesByFrame.emplace(frame, Change{ChangeKind::LoseKeyboard, 0, {}});
+}
+void SavePngAtFrame(int frame, const std::string& path) {
+  changesByFrame.emplace(frame, Change{ChangeKind::SavePng, 0, path});
+}
+
+void FailWindowMode(bool fail) { failWindowMode = fail; }
+void FailInit(bool fail) { failInit = fail; }
+
+int FramesPresented() { return frames; }
+int FrontBufferDraws() { return frontDraws; }
+const uint16_t* BackPixels() { return kitcore::BackBuffer(); }
+const uint16_t* FrontPixels() { return kitcore::FrontBuffer(); }
+
+uint16_t PixelAt(bool front, int x, int y) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return 0;
+  return (front ? FrontPixels() : BackPixels())[y * kScreenWidth + x];
+}
+
+std::vector<std::string> CallLog(bool withDraws) {
+  std::vector<std::string> names;
+  for (kitcore::KitCall call : calls)
+    if (withDraws || call < kitcore::kFirstFrequent) names.emplace_back(kitcore::CallName(call));
+  return names;
+}
+
+std::vector<SoundPlay> SoundsPlayed() { return sounds; }
+std::string MusicStarted() { return music; }
+
+void OnPresent(std::function<void(int frame)> hook) { presentHook = std::move(hook); }
+
+bool SavePng(const std::string& path, bool front) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  // IMG_SavePNG only reads the pixels; the cast is for SDL's signature.
+  void* pixels = const_cast<uint16_t*>(front ? FrontPixels() : BackPixels());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, kScreenWidth, kScreenHeight, 16, kScreenWidth * 2, SDL_PIXELFORMAT_RGB565);
+  if (!surface) return false;
+  bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+void SetTimeLimitMs(uint32_t limit) { limitMs = limit; }
+
+int RunUntilExit(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ExitRequest& request) {
+    return request.status;
+  } catch (const ScriptRanDry&) {
+    return kScriptEnded;
+  }
+  return kNoExit;
+}
+
+}  // namespace script
+
+using namespace script;
+
+void ExitProgram(int status) {
+  kitcore::NoteCall(kitcore::KitCall::ExitProgram);
+  throw ExitRequest{status};
+}
+
+namespace kitdevice {
+
+bool SetWindowMode(bool /*fullScreen*/) { return !failWindowMode; }
+bool Open() {
+  if (failInit) return false;
+  kitlog::Line("video: none (script device)");
+  return true;
+}
+void Close() {}
+
+// A reading is the time after its own millisecond, so a key due at t is
+// down once the clock has read t.
+uint32_t ClockMs() {
+  Advance(1);
+  return static_cast<uint32_t>(nowMs);
+}
+
+void Sleep(int ms) { Advance(ms > 0 ? static_cast<uint64_t>(ms) : 0); }
+
+void WaitUntilActive() {}
+
+void ShowFrame(const uint16_t* /*pixels*/) {
+  ++frames;
+  while (!changesByFrame.empty() && changesByFrame.begin()->first <= frames) {
+    Change change = changesByFrame.begin()->second;
+    changesByFrame.erase(changesByFrame.begin());
+    Apply(change);
+  }
+  if (presentHook) presentHook(frames);
+}
+
+void FrontBufferChanged(const uint16_t* /*pixels*/) { ++frontDraws; }
+
+bool ReadKeys(unsigned char keys[256]) {
+  ApplyDueTimes();
+  for (int code = 0; code < 256; ++code) keys[code] = !keyboardLost && held[code];
+  return !keyboardLost;
+}
+
+bool AnyInputHeld() {
+  ApplyDueTimes();
+  for (bool down : held)
+    if (down) return true;
+  return false;
+}
+
+// Jumps to the next scheduled change. Frames do not pass while the game
+// waits here, so only changes by time can end the wait.
+void WaitForInput() {
+  ApplyDueTimes();
+  if (changesByTime.empty()) throw ScriptRanDry{};
+  Advance(changesByTime.begin()->first - nowMs);
+}
+
+uint64_t RandomSeed() { return 12345; }
+
+void PrepareAudio() { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
+
+void SoundStarted(const char* file) {
+  sounds.push_back(SoundPlay{file ? file : "", static_cast<uint32_t>(nowMs), frames});
+}
+
+}  // namespace kitdevice

@@ -13,8 +13,9 @@ namespace script {
 
 // ---- Time ------------------------------------------------------------------
 // The virtual clock starts at 0 ms. Every GetClockMs call advances it by
-// 1 ms (so the game's spinning waits end after a bounded number of reads);
-// sleeps advance it by their length; presents do not advance it.
+// 1 ms and answers the advanced time (so the game's spinning waits end after
+// a bounded number of reads); sleeps advance it by their length; presents do
+// not advance it.
 uint32_t NowMs();
 
 // ---- Input -------------------------------------------------------------------
@@ -35,6 +36,9 @@ void PressAtFrame(int frame, int code);
 void ReleaseAtFrame(int frame, int code);
 // From this frame on, ReadAllKeys answers non-zero (the keyboard is gone).
 void LoseKeyboardAtFrame(int frame);
+// The code of a key or button by its script name ("RETURN", "UP", "KP8", "A",
+// "0", "F1", "MOUSELEFT", "PAD0", or a number 0-291); -1 when unknown.
+int InputCode(const std::string& name);
 
 // ---- Failures of the start-up calls ------------------------------------------
 void FailWindowMode(bool fail);  // ChangeWindowMode answers non-zero
@@ -42,6 +46,9 @@ void FailInit(bool fail);        // InitKit answers -1
 
 // ---- What the kit saw ----------------------------------------------------------
 int FramesPresented();
+// Draws made straight onto the shown buffer, which the screen shows without
+// a present.
+int FrontBufferDraws();
 const uint16_t* BackPixels();    // 640x480 RGB565, row-major
 const uint16_t* FrontPixels();
 uint16_t PixelAt(bool front, int x, int y);
@@ -60,11 +67,16 @@ std::string MusicStarted();  // file passed to StartMusic, "" if none
 // game state mid-run, or save frames.
 void OnPresent(std::function<void(int frame)> hook);
 bool SavePng(const std::string& path, bool front);
+// Saves the shown (front) buffer right after the given frame is presented.
+void SavePngAtFrame(int frame, const std::string& path);
 
 // ---- Running ---------------------------------------------------------------------
 // The game's ExitProgram ends the run: RunGame/RunUntilExit catch it.
 // When the script runs dry (WaitAnyKey with nothing pressed or scheduled, or
 // the virtual clock passes the limit) the run also ends, with kScriptEnded.
+// Both end the run by unwinding the game with an exception of the device's
+// own (not derived from std::exception): code around game calls must not
+// catch (...), or the run goes on where it should have ended.
 constexpr int kScriptEnded = 1000;
 void SetTimeLimitMs(uint32_t limitMs);  // default 30 minutes of virtual time
 int RunGame();                            // GameMain(...) to its exit status

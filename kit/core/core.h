@@ -1,0 +1,59 @@
+// What the kit core offers its own modules and the two devices beyond
+// internal.h: the screen buffers, the path rule, and a cheap note of every
+// kit operation for the script device's call log. Not for the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kit/kit.h"
+
+namespace kitcore {
+
+// ---- Screen buffers ------------------------------------------------------
+constexpr int kPixelCount = kScreenWidth * kScreenHeight;
+const uint16_t* FrontBuffer();  // the buffer the device shows
+const uint16_t* BackBuffer();
+void StartScreen();             // both black; drawing goes to the front buffer
+
+// ---- Drawing state shared by the core's modules --------------------------------
+uint16_t* DrawTarget();       // the buffer drawing goes to now
+void DrawnOnTarget();         // after each draw: the device shows front-buffer changes
+bool TintIsFull();            // 255, 255, 255: draw unchanged
+uint16_t TintPixel(uint16_t pixel);
+struct ColourKey {
+  uint8_t red, green, blue;
+};
+ColourKey CurrentKey();
+uint16_t Pack565(int red, int green, int blue);  // channels clamped to 0..255
+
+// "varnholt\title.bmp" -> "varnholt/title.bmp"
+std::string MapPath(const char* file);
+
+// ---- Pictures ----------------------------------------------------------------
+void ReleaseImages();  // every picture; their handles draw nothing afterwards
+
+// ---- Call notes ----------------------------------------------------------------
+// One entry per kit operation. kFirstFrequent and later ones are the draws and
+// clock reads that the game makes many times a frame.
+enum class KitCall : uint8_t {
+  ChangeWindowMode, InitKit, EndKit, ProcessMessage, SetTransparentColor,
+  SelectDrawTarget, PackColor, ClearDrawTarget, PresentFrame, LoadImageTiles,
+  CreateBlankImage, CopyTargetToImage, SetDrawTint, RandomUpTo, ReadAllKeys,
+  WaitAnyKey, LoadSoundClip, PlaySoundClip, StartMusic, Random31, FileOpenRead,
+  FileSeek, FileRead, FileClose, SleepMs, ExitProgram,
+  // frequent ones
+  DrawImage, DrawRect, DrawTextAt, DrawTextFormatted, GetClockMs,
+  Count
+};
+constexpr KitCall kFirstFrequent = KitCall::DrawImage;
+const char* CallName(KitCall call);
+
+// `detail` is the file for the loads and StartMusic, else nullptr.
+using CallObserver = void (*)(KitCall call, const char* detail);
+extern CallObserver callObserver;  // set by the script device; nullptr in the game
+inline void NoteCall(KitCall call, const char* detail = nullptr) {
+  if (callObserver) callObserver(call, detail);
+}
+
+}  // namespace kitcore

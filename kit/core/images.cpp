@@ -1,0 +1,175 @@
+// Pictures: loaded sheets cut into tiles, blank pictures filled from the
+// screen, and drawing them with the colour key and the tint.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "kit/core/core.h"
+#include "kit/core/device.h"
+#include "kit/core/internal.h"
+
+namespace kitcore {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  uint16_t packedKey = 0;            // the key in force when it was made
+  std::vector<uint16_t> pixels;      // RGB565, row-major
+  std::vector<uint8_t> transparent;  // 1 where the picture has its key colour
+  bool live = false;
+};
+
+// Handle = index + 1, never reused, so that no valid handle is 0 and a released
+// handle stays dead.
+static std::vector<Image> images;
+
+static Image* FindImage(ImageHandle handle) {
+  if (handle < 1 || static_cast<std::size_t>(handle) > images.size()) return nullptr;
+  Image& image = images[handle - 1];
+  return image.live ? &image : nullptr;
+}
+
+static ImageHandle MakeImage(int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  ColourKey key = CurrentKey();
+  image.packedKey = Pack565(key.red, key.green, key.blue);
+  image.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  image.transparent.assign(static_cast<std::size_t>(width) * height, 0);
+  image.live = true;
+  images.push_back(std::move(image));
+  return static_cast<ImageHandle>(images.size());
+}
+
+void ReleaseImages() {
+  for (Image& image : images) {
+    image.live = false;
+    std::vector<uint16_t>().swap(image.pixels);
+    std::vector<uint8_t>().swap(image.transparent);
+  }
+}
+
+// A sheet as 8-bit RGBA bytes, whatever the file held; nullptr after logging why.
+static SDL_Surface* LoadSheet(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    kitlog::Line("cannot load picture \"%s\": file not found", path.c_str());
+    return nullptr;
+  }
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), SDL_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), SDL_GetError());
+  return rgba;
+}
+
+// Tile `index` of the grid, cut row by row from the top left.
+static ImageHandle CutTile(const SDL_Surface* sheet, int index, int across, int tileWidth,
+                           int tileHeight) {
+  ImageHandle handle = MakeImage(tileWidth, tileHeight);
+  Image& image = images[handle - 1];
+  ColourKey key = CurrentKey();
+  int left = index % across * tileWidth;
+  int top = index / across * tileHeight;
+  for (int y = 0; y < tileHeight; ++y) {
+    const auto* row = static_cast<const uint8_t*>(sheet->pixels) + (top + y) * sheet->pitch;
+    for (int x = 0; x < tileWidth; ++x) {
+      const uint8_t* rgba = row + (left + x) * 4;
+      std::size_t at = static_cast<std::size_t>(y) * tileWidth + x;
+      image.pixels[at] = Pack565(rgba[0], rgba[1], rgba[2]);
+      image.transparent[at] = rgba[0] == key.red && rgba[1] == key.green && rgba[2] == key.blue;
+    }
+  }
+  return handle;
+}
+
+}  // namespace kitcore
+
+using namespace kitcore;
+
+int LoadImageTiles(const char* file, int tiles, int across, int down, int tileWidth,
+                   int tileHeight, ImageHandle* handles, int /*flags*/) {
+  NoteCall(KitCall::LoadImageTiles, file);
+  std::string path = MapPath(file);
+  if (!handles || tiles < 1 || across < 1 || down < 1 || tileWidth < 1 || tileHeight < 1 ||
+      tiles > static_cast<int64_t>(across) * down) {
+    kitlog::Line("cannot load picture \"%s\": %d tiles asked of a grid %dx%d of %dx%d", path.c_str(),
+                 tiles, across, down, tileWidth, tileHeight);
+    return -1;
+  }
+  SDL_Surface* sheet = LoadSheet(path);
+  if (!sheet) return -1;
+  if (sheet->w < static_cast<int64_t>(across) * tileWidth ||
+      sheet->h < static_cast<int64_t>(down) * tileHeight) {
+    kitlog::Line("cannot load picture \"%s\": picture %dx%d is smaller than the grid %dx%d of %dx%d",
+                 path.c_str(), sheet->w, sheet->h, across, down, tileWidth, tileHeight);
+    SDL_FreeSurface(sheet);
+    return -1;
+  }
+  SDL_LockSurface(sheet);
+  for (int t = 0; t < tiles; ++t) handles[t] = CutTile(sheet, t, across, tileWidth, tileHeight);
+  SDL_UnlockSurface(sheet);
+  SDL_FreeSurface(sheet);
+  return 0;
+}
+
+ImageHandle CreateBlankImage(int width, int height, int /*flags*/) {
+  NoteCall(KitCall::CreateBlankImage);
+  // Far beyond anything the screen could show: refuse rather than allocate.
+  if (width < 1 || height < 1 || width > 4096 || height > 4096) return -1;
+  return MakeImage(width, height);
+}
+
+int CopyTargetToImage(int x1, int y1, int x2, int y2, ImageHandle handle, int /*flags*/) {
+  NoteCall(KitCall::CopyTargetToImage);
+  kitdevice::WaitUntilActive();
+  Image* image = FindImage(handle);
+  if (!image) return -1;
+  const uint16_t* target = DrawTarget();
+  int right = std::min({x2, kScreenWidth, x1 + image->width});
+  int bottom = std::min({y2, kScreenHeight, y1 + image->height});
+  for (int y = std::max(y1, 0); y < bottom; ++y) {
+    for (int x = std::max(x1, 0); x < right; ++x) {
+      std::size_t at = static_cast<std::size_t>(y - y1) * image->width + (x - x1);
+      uint16_t pixel = target[y * kScreenWidth + x];
+      image->pixels[at] = pixel;
+      image->transparent[at] = pixel == image->packedKey;
+    }
+  }
+  return 0;
+}
+
+int DrawImage(int x, int y, ImageHandle handle, int transparent) {
+  NoteCall(KitCall::DrawImage);
+  kitdevice::WaitUntilActive();
+  const Image* image = FindImage(handle);
+  if (!image) return -1;
+  uint16_t* target = DrawTarget();
+  int left = std::max(x, 0);
+  int right = std::min(x + image->width, kScreenWidth);
+  int top = std::max(y, 0);
+  int bottom = std::min(y + image->height, kScreenHeight);
+  if (right <= left || bottom <= top) return 0;
+  bool full = TintIsFull();
+  for (int row = top; row < bottom; ++row) {
+    std::size_t from = static_cast<std::size_t>(row - y) * image->width + (left - x);
+    const uint16_t* source = &image->pixels[from];
+    const uint8_t* clear = &image->transparent[from];
+    uint16_t* out = target + row * kScreenWidth + left;
+    for (int i = 0; i < right - left; ++i) {
+      if (transparent && clear[i]) continue;
+      out[i] = full ? source[i] : TintPixel(source[i]);
+    }
+  }
+  DrawnOnTarget();
+  return 0;
+}

@@ -1,0 +1,102 @@
+// The run-time pieces the game reaches directly: its two random generators
+// and reading files by handle.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "kit/core/core.h"
+#include "kit/core/device.h"
+#include "kit/core/internal.h"
+
+using namespace kitcore;
+
+// Seeded once, the same way in every run (low word 1 * 22695477 + 1), and
+// never again, so a run's first dissolve always takes the same order.
+static uint64_t random31State = 22695478u;
+
+int random31() {
+  NoteCall(KitCall::Random31);
+  random31State = random31State * ((346ull << 32) + 20021u) + 1u;
+  return static_cast<int>((random31State >> 32) & 0x7fffffff);
+}
+
+// splitmix64: small, fast and good enough to draw fair dice from.
+static uint64_t diceState = 0;
+static bool diceSeeded = false;
+
+static uint64_t NextDice() {
+  if (!diceSeeded) {
+    diceState = kitdevice::RandomSeed();
+    diceSeeded = true;
+  }
+  uint64_t z = (diceState += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+int RandomUpTo(int n) {
+  NoteCall(KitCall::RandomUpTo);
+  if (n <= 0) return 0;
+  uint64_t range = static_cast<uint64_t>(n) + 1;
+  // Draws at or above the last whole multiple of the range would favour
+  // the low values: draw again instead.
+  uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+  uint64_t draw;
+  do draw = NextDice();
+  while (draw >= limit);
+  return static_cast<int>(draw % range);
+}
+
+// Only descriptors this kit opened may be read or closed through it.
+static std::set<int> openFiles;
+
+int FileOpenRead(const char* name) {
+  NoteCall(KitCall::FileOpenRead, name);
+  std::string path = MapPath(name);
+  int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (handle < 0) {
+    kitlog::Line("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+    return -1;
+  }
+  openFiles.insert(handle);
+  return handle;
+}
+
+long FileSeek(int handle, long offset, int origin) {
+  NoteCall(KitCall::FileSeek);
+  if (!openFiles.count(handle)) return -1;
+  int whence;
+  if (origin == kSeekFromStart)
+    whence = SEEK_SET;
+  else if (origin == kSeekFromCurrent)
+    whence = SEEK_CUR;
+  else
+    return -1;
+  return static_cast<long>(lseek(handle, offset, whence));
+}
+
+int FileRead(int handle, void* buffer, int count) {
+  NoteCall(KitCall::FileRead);
+  if (!openFiles.count(handle) || !buffer || count < 0) return -1;
+  int done = 0;
+  while (done < count) {
+    ssize_t got = read(handle, static_cast<char*>(buffer) + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return done > 0 ? done : -1;
+    if (got == 0) break;
+    done += static_cast<int>(got);
+  }
+  return done;
+}
+
+int FileClose(int handle) {
+  NoteCall(KitCall::FileClose);
+  if (!openFiles.erase(handle)) return -1;
+  return close(handle);
+}

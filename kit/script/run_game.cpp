@@ -1,0 +1,13 @@
+// Kept apart from the device so that kit-only programs need no GameMain.
+#include "kit/kit.h"
+#include "kit/script/script_device.h"
+
+namespace script {
+
+int RunGame() {
+  int status = kNoExit;
+  int ended = RunUntilExit([&status] { status = GameMain(nullptr, nullptr, nullptr, 0); });
+  return ended == kNoExit ? status : ended;
+}
+
+}  // namespace script
