@@ -17,3 +17,9 @@ void ClearMapArea();      // blacks out the map area on the screen
 void DissolveMapArea();   // blacks it out square by square in random order
 int CompareDissolveKeys(const DissolveCell* a, const DissolveCell* b);
 int FlipReturnZero();     // PresentFrame, then 0
+
+// The spinning form of the wait, for the frame loops and the short pauses
+// after a scene change: reads the clock until ms have passed since the
+// stamp, never sleeping. Does not stamp.
+int MsSinceStamp();       // clock minus stamp, as a wrapping 32-bit difference
+void SpinUntilSinceStamp(int ms);

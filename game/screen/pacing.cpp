@@ -1,0 +1,64 @@
+#include "game/screen/pacing.h"
+
+#include "game/state.h"
+
+DissolveCell dissolveCells[kDissolveCellCount] = {};
+
+// What the last WaitFrame measured; only WaitFrame uses it.
+static int frameElapsedMs = 0;
+
+int MsSinceStamp() {
+  // The clock may wrap; the difference is taken modulo 2^32 like the kit's own.
+  return static_cast<int>(static_cast<unsigned>(GetClockMs(0)) -
+                          static_cast<unsigned>(frameStampMs));
+}
+
+void SpinUntilSinceStamp(int ms) {
+  while (MsSinceStamp() < ms) {
+  }
+}
+
+void WaitFrame(int ms) {
+  frameElapsedMs = MsSinceStamp();
+  if (ms - frameElapsedMs > 0) SleepMs(ms - frameElapsedMs);
+  // A fresh reading, not the old stamp plus ms: a late step is not made up.
+  frameStampMs = GetClockMs(0);
+}
+
+void BeginDraw() {}
+
+void ClearMapArea() {
+  frameStampMs = GetClockMs(0);
+  BeginDraw();
+  DrawRect(176, 0, 464, 288, PackColor(0, 0, 0), 1);
+  PresentFrame();
+  WaitFrame(4);
+}
+
+int CompareDissolveKeys(const DissolveCell* a, const DissolveCell* b) { return a->key - b->key; }
+
+void DissolveMapArea() {
+  // The front buffer shows every square the moment it is drawn.
+  SelectDrawTarget(kFrontBuffer);
+  for (int i = 0; i < 9; ++i) {
+    for (int j = 0; j < 9; ++j) {
+      DissolveCell& cell = dissolveCells[9 * i + j];
+      cell.x = 176 + 32 * j;
+      cell.y = 32 * i;
+    }
+  }
+  for (DissolveCell& cell : dissolveCells) cell.key = random31() % 1000;
+  SortWithComparator(dissolveCells, kDissolveCellCount, CompareDissolveKeys);
+  for (const DissolveCell& cell : dissolveCells) {
+    frameStampMs = GetClockMs(0);
+    DrawRect(cell.x, cell.y, cell.x + 32, cell.y + 32, PackColor(0, 0, 0), 1);
+    WaitFrame(10);
+  }
+  SelectDrawTarget(kBackBuffer);
+  ClearMapArea();
+}
+
+int FlipReturnZero() {
+  PresentFrame();
+  return 0;
+}

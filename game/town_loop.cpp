@@ -1,0 +1,168 @@
+#include "game/town_loop.h"
+
+#include "game/battle/encounter.h"
+#include "game/rooms/room_loop.h"
+#include "game/screen/pacing.h"
+#include "game/state.h"
+#include "game/story/event_tables.h"
+#include "game/town/hero_sprite.h"
+#include "game/town/town_draw.h"
+
+constexpr int kNightFallsAfter = 999;    // old count of the frame night falls in
+constexpr int kDayReturnsAfter = 1999;   // old count of the frame day returns in
+constexpr int kSceneChangePauseMs = 4;
+
+// The key pair of each direction, cursor key and keypad, in poll order.
+struct DirectionKeys {
+  int direction;
+  int cursorKey;
+  int padKey;
+};
+constexpr int kWalkDirections = 4;
+// clang-format off
+static const DirectionKeys directionKeys[kWalkDirections] = {
+    // direction, cursor, pad
+    {kDirUp,      200,    72},  // pad 8
+    {kDirDown,    208,    80},  // pad 2
+    {kDirRight,   205,    77},  // pad 6
+    {kDirLeft,    203,    75},  // pad 4
+};
+// clang-format on
+static_assert(sizeof directionKeys / sizeof directionKeys[0] == kWalkDirections);
+
+// One cell in direction d (1 up, 2 down, 3 right, 4 left) and the next walking picture.
+static void StepHero(int direction) {
+  switch (direction) {
+    case kDirUp: --heroTownRow; break;
+    case kDirDown: ++heroTownRow; break;
+    case kDirRight: ++heroTownCol; break;
+    case kDirLeft: --heroTownCol; break;
+    default: return;
+  }
+  heroStep ^= 1;
+}
+
+// Passes over this frame's key states until a direction other than the last
+// one is taken or the step time is over. The keys are not read again.
+static void PollTownKeys() {
+  for (;;) {
+    if (MsSinceStamp() >= stepIntervalMs) return;
+    for (const DirectionKeys& keys : directionKeys) {
+      const bool pressed = keyState[keys.cursorKey] != 0 || keyState[keys.padKey] != 0;
+      if (!pressed || keys.direction == lastDir) continue;
+      lastDir = keys.direction;
+      heroFacing = keys.direction;
+      if (heroBlocked[keys.direction - 1] == 0) StepHero(keys.direction);
+      return;
+    }
+    lastDir = kDirNone;
+  }
+}
+
+void TownWalkStep(const int* script) {
+  const int entry = script[townWalkIndex++];
+  if (entry >= kDirUp && entry <= kDirLeft) {
+    heroFacing = entry;
+    StepHero(entry);  // no blocking is tested
+  }
+  if (script[townWalkIndex] == kDirNone) {
+    townWalkIndex = 0;
+    townWalkActive = 0;
+  }
+}
+
+void DrawTownFrame(int askEventTable) {
+  BeginDraw();
+  DrawTownGround();
+  if (askEventTable == 0 || eventTable() != 1) DrawTownMarkers();
+  DrawHero();
+  DrawTownObjects();
+  UpdateTownBlocking();
+  PresentFrame();
+}
+
+void PlaceHeroAtEntry() {
+  switch (heroFacing) {
+    case kDirUp: heroX = 304; heroY = 256; break;     // in by the bottom edge
+    case kDirDown: heroX = 304; heroY = 0; break;     // by the top edge
+    case kDirRight: heroX = 176; heroY = 128; break;  // by the left edge
+    case kDirLeft: heroX = 432; heroY = 128; break;   // by the right edge
+    default: break;
+  }
+}
+
+int EnterEventIfAny() {
+  const int answer = eventTable();
+  if (answer == 2) return 2;
+  if (answer != 1) return 0;
+  storyVars[39] = 2;  // the entrance: room column and row
+  storyVars[40] = 2;
+  currentRoom = roomGrid[2][2];
+  DissolveMapArea();
+  PlaceHeroAtEntry();
+  frameStampMs = GetClockMs(0);
+  presentHook = FlipReturnZero;
+  currentRoom();
+  presentHook = PresentFrame;
+  RunRoomLoop();
+  return 1;
+}
+
+// A black map area for one present, then the other half of the day.
+static void NightFalls() {
+  ClearMapArea();
+  frameStampMs = GetClockMs(0);
+  eventTable = NightTable;
+  isNight = 1;
+  SelectTileSets();
+  SpinUntilSinceStamp(kSceneChangePauseMs);
+}
+
+static void DayReturns() {
+  ClearMapArea();
+  frameStampMs = GetClockMs(0);
+  SelectChapterTable();
+  dayNightCounter = 0;
+  isNight = 0;
+  SelectTileSets();
+  SpinUntilSinceStamp(kSceneChangePauseMs);
+}
+
+// Advances the day/night count by one town frame; the count stands while
+// time is frozen.
+static void AdvanceDayNight() {
+  const int old = dayNightCounter++;
+  bool countRestarted = false;
+  // A freeze that began on the night-fall frame holds the count at 999: night has fallen once already.
+  if (old == kNightFallsAfter && isNight == 0) {
+    NightFalls();
+  } else if (old == kDayReturnsAfter) {
+    DayReturns();
+    countRestarted = true;
+  }
+  // A freeze that begins on the dawn frame holds the fresh count at 0, not -1.
+  if (storyVars[28] != 0 && !countRestarted) --dayNightCounter;
+}
+
+void RunTownLoop() {
+  while (ReadAllKeys(keyState) == 0) {
+    if (townInputArmed == 0) {
+      townInputArmed = 1;  // the first frame back from a building or a battle takes no move
+    } else if (townWalkActive == 1) {
+      TownWalkStep(townWalkScript);
+    } else {
+      PollTownKeys();
+    }
+    SpinUntilSinceStamp(stepIntervalMs);
+    frameStampMs = GetClockMs(0);
+    DrawTownFrame(1);
+    const int event = EnterEventIfAny();
+    if (event == 1) {
+      townInputArmed = 0;
+    } else if (event == 0 && TryEncounter() != 0) {
+      townInputArmed = 0;
+    }
+    AdvanceDayNight();
+  }
+  DissolveMapArea();
+}

@@ -1,0 +1,174 @@
+// Whole runs of GameMain under the script device: the order of start-up, its
+// failure exits, the prologue's walk and the ways a run ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/game_main.h"
+#include "game/screen/pacing.h"
+#include "game/state.h"
+#include "game_test_support.h"
+#include "kit/script/script_device.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr int kReturnKey = 28, kLeftKey = 203, kUpKey = 200;
+
+long IndexOf(const Log& log, const Log& block, long from = 0) {
+  auto at = std::search(log.begin() + from, log.end(), block.begin(), block.end());
+  return at == log.end() ? -1 : at - log.begin();
+}
+
+Log Repeated(const std::string& name, int times) { return Log(static_cast<size_t>(times), name); }
+
+Log Joined(std::initializer_list<Log> parts) {
+  Log all;
+  for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+struct FailureCase {
+  std::string name;
+  bool failWindowMode, failInit;
+  Log calls;  // the whole call log of the run
+};
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartUpFailure, EndsWithMinusOneBeforeDrawingAnything) {
+  gametest::ScratchFolder folder;
+  script::FailWindowMode(GetParam().failWindowMode);
+  script::FailInit(GetParam().failInit);
+  EXPECT_EQ(script::RunGame(), -1);
+  EXPECT_EQ(script::CallLog(true), GetParam().calls);
+  EXPECT_EQ(script::FramesPresented(), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(StartUp, StartUpFailure, ::testing::Values(
+    FailureCase{"WindowModeRefused", true, false, {"ChangeWindowMode"}},
+    FailureCase{"KitCannotStart", false, true, {"ChangeWindowMode", "InitKit"}}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+// clang-format on
+
+// The hero's town state as one present showed it.
+struct Shown {
+  int walkActive, walkIndex, row, col;
+};
+
+// Runs a new game in an empty folder (every picture and sound missing),
+// pressing a key now and then for the scenes that wait for one, and holding
+// two walking keys all through the scripted walk, which must not heed them.
+// The keys are lost in the frame after the walk, which ends the town loop.
+class NewGameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gametest::TapKeyRepeatedly(kReturnKey, 500, 60000);
+    script::OnPresent([this](int frame) {
+      shown_.push_back({townWalkActive, townWalkIndex, heroTownRow, heroTownCol});
+      if (townWalkActive == 1 && townWalkIndex == 1) {
+        script::Press(kLeftKey);
+        script::Press(kUpKey);
+      }
+      if (townWalkActive == 0 && townWalkIndex == 0 && heroTownRow == 29 && !lost_) {
+        script::ReleaseAll();
+        script::LoseKeyboardAtFrame(frame + 1);
+        lost_ = true;
+      }
+    });
+    status_ = script::RunGame();
+    script::OnPresent(nullptr);
+  }
+  gametest::ScratchFolder folder_;
+  std::vector<Shown> shown_;
+  bool lost_ = false;
+  int status_ = 0;
+};
+
+TEST_F(NewGameRun, ReachesTheTownLoopWithEveryPictureMissing) {
+  EXPECT_TRUE(lost_) << "the walk never ended";
+  EXPECT_EQ(status_, 0);  // only the town loop's return answers 0
+}
+
+TEST_F(NewGameRun, StartsUpInOrder) {
+  const Log log = script::CallLog();
+  const Log opening = {"ChangeWindowMode", "InitKit", "SetTransparentColor", "SelectDrawTarget",
+                       "PackColor",        "ProcessMessage", "ClearDrawTarget", "ReadAllKeys"};
+  ASSERT_GE(log.size(), opening.size());
+  EXPECT_EQ(Log(log.begin(), log.begin() + 8), opening);
+
+  // The frame on both buffers, the counter patches, then every sheet and the two sounds.
+  const Log loading = Joined({Repeated("LoadImageTiles", 3),
+                              {"ClearDrawTarget", "PresentFrame", "ClearDrawTarget"},
+                              Repeated("CreateBlankImage", 4), Repeated("CopyTargetToImage", 4),
+                              Repeated("LoadImageTiles", 18), Repeated("LoadSoundClip", 2)});
+  const long loaded = IndexOf(log, loading);
+  ASSERT_GE(loaded, 8) << "frame, patches and sheets not loaded in one block";
+
+  const long music = IndexOf(log, {"StartMusic"}, loaded);
+  ASSERT_GT(music, loaded);
+  EXPECT_EQ(script::MusicStarted().find("timidi95.mp3") != std::string::npos, true);
+  // Then the first town frame and the town loop's first key reading.
+  EXPECT_EQ(IndexOf(log, {"PresentFrame", "ReadAllKeys"}, music), music + 1);
+  // No draw from random31 before the town loop's closing dissolve.
+  const long firstRandom = IndexOf(log, {"random31"});
+  EXPECT_GT(firstRandom, music);
+  // The close: the town loop's dissolve, then the kit's shut-down.
+  auto lastRead = std::find(log.rbegin(), log.rend(), "ReadAllKeys");
+  EXPECT_EQ(std::count(log.rbegin(), lastRead, "random31"), kDissolveCellCount);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"ClearDrawTarget", "EndKit"}));
+}
+
+TEST_F(NewGameRun, WalkEndsOnTheChurchDoorInFrame116) {
+  // The first town frame carries out walk entry 0, leaving the index at 1.
+  auto first = std::find_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.walkIndex == 1; });
+  ASSERT_NE(first, shown_.end());
+  const size_t frame1 = static_cast<size_t>(first - shown_.begin());
+  ASSERT_GT(shown_.size(), frame1 + 115);
+  const Shown& frame115 = shown_[frame1 + 114];
+  const Shown& frame116 = shown_[frame1 + 115];
+  EXPECT_EQ(frame115.walkActive, 1);
+  EXPECT_EQ(frame115.row * 100 + frame115.col, 2925);  // one cell short
+  EXPECT_EQ(frame116.walkActive, 0);
+  EXPECT_EQ(frame116.walkIndex, 0);
+  EXPECT_EQ(frame116.row * 100 + frame116.col, 2926);  // the church door
+  EXPECT_EQ(shown_[frame1 - 1].row * 100 + shown_[frame1 - 1].col, 424);  // start-up's frame
+}
+
+// ---- The ends from inside a scene ----------------------------------------------
+
+struct EndCase {
+  std::string name;
+  void (*end)();
+  bool dissolves;
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+class GameEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(GameEnd, ShutsTheKitDownAndExitsWithOne) {
+  gametest::ScratchFolder folder;
+  const int status = script::RunUntilExit([] {
+    gametest::StartKit();
+    GetParam().end();
+  });
+  EXPECT_EQ(status, 1);
+  const Log log = script::CallLog();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Log(log.end() - 2, log.end()), (Log{"EndKit", "ExitProgram"}));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "random31"), GetParam().dissolves ? kDissolveCellCount : 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(StartUp, GameEnd, ::testing::Values(
+    EndCase{"Defeat", GameOver, true},
+    EndCase{"Ending", EndGame, false}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+// clang-format on
+
+}  // namespace
