@@ -1,9 +1,90 @@
+// Scenario records and the message window below the map area.
 #include "game/screen/message_window.h"
 
-// Placeholder until the message window is built.
+#include "game/screen/pacing.h"
+#include "game/screen/scenario_format.h"
+#include "game/screen/screen_frame.h"
+#include "game/state.h"
+
 const char scenarioFileName[] = "SCENARIO.111";
-void LoadScenarioRecord(int) {}
-void ShowMessage() {}
-void EraseMessage() {}
-void ShowScenario(int) {}
-int AskYesNo(int) { return 1; }
+
+static char messageChar[3];  // the cell being drawn, then a 0
+
+static_assert(kScenarioTextBytes + 2 == kMessageLineBytes);
+
+// DirectInput key codes of the two answers.
+constexpr int kKeyZero = 11;
+constexpr int kKeyPadZero = 82;
+constexpr int kKeyOne = 2;
+constexpr int kKeyPadOne = 79;
+
+void LoadScenarioRecord(int record) {
+  int bytesRead[kMessageLineCount] = {};
+  int file = FileOpenRead(scenarioFileName);
+  if (file >= 0) {
+    FileSeek(file, static_cast<long>(kScenarioRecordBytes) * record, kSeekFromStart);
+    FileSeek(file, kScenarioLineBytes, kSeekFromCurrent);  // the label line
+    for (int line = 0; line < kMessageLineCount; ++line) {
+      int count = FileRead(file, messageLines[line], kScenarioTextBytes);
+      bytesRead[line] = count > 0 ? count : 0;
+      FileSeek(file, kScenarioLineBytes - kScenarioTextBytes, kSeekFromCurrent);
+    }
+    FileClose(file);
+  }
+  // Mended: only the bytes read are unshifted; the original also shifted the
+  // old text a missing or short file left behind, garbling it.
+  for (int line = 0; line < kMessageLineCount; ++line) {
+    for (int b = 0; b < bytesRead[line]; ++b) {
+      unsigned char stored = static_cast<unsigned char>(messageLines[line][b]);
+      messageLines[line][b] = static_cast<signed char>(stored - kScenarioByteShift);
+    }
+  }
+}
+
+void ShowMessage() {
+  frameStampMs = GetClockMs(0);
+  BeginDraw();
+  messageChar[2] = 0;
+  for (int line = 0; line < kMessageLineCount; ++line) {
+    // Only a cell's first byte ends the line: an odd-length text draws its
+    // last byte with the 0 after it, and goes on if more bytes follow.
+    for (int b = 0; b < kScenarioTextBytes && messageLines[line][b] != 0; b += 2) {
+      messageChar[0] = static_cast<char>(messageLines[line][b]);
+      messageChar[1] = static_cast<char>(messageLines[line][b + 1]);
+      DrawTextFormatted(128 + 8 * b, 304 + 16 * line, textColour, "%s", messageChar);
+    }
+  }
+  WaitFrame(48);
+  PresentFrame();
+}
+
+void EraseMessage() {
+  DrawMessagePanels();
+  PresentFrame();
+  DrawMessagePanels();
+}
+
+void ShowScenario(int record) {
+  LoadScenarioRecord(record);
+  ShowMessage();
+  WaitAnyKey();
+  EraseMessage();
+}
+
+int AskYesNo(int record) {
+  LoadScenarioRecord(record);
+  ShowMessage();
+  for (;;) {
+    int failure = ReadAllKeys(keyState);
+    if (failure != 0) return failure;  // the message stays on the screen
+    // "0" is tested first, so it wins when both answers are held.
+    if (keyState[kKeyZero] + keyState[kKeyPadZero] != 0) {
+      EraseMessage();
+      return 0;
+    }
+    if (keyState[kKeyOne] + keyState[kKeyPadOne] != 0) {
+      EraseMessage();
+      return 1;
+    }
+  }
+}

@@ -1,0 +1,163 @@
+// The scenario writer: what it refuses, and what the game reads back from
+// what it writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/screen/message_window.h"
+#include "game/state.h"
+#include "tests/game/game_test_support.h"
+#include "tests/scenario/scenario_fixture.h"
+#include "tools/scenario/scenario_writer.h"
+
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string source;
+  int line;             // the source line the refusal must name
+  const char* reason;   // a piece of its reason
+};
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class Refused : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refused, NamesTheLineAndWritesNothing) {
+  const RefusalCase& c = GetParam();
+  std::string file = "left over";
+  std::vector<scenario::Refusal> refusals = scenario::BuildScenarioFile(c.source, file);
+  ASSERT_EQ(refusals.size(), 1u) << c.name;
+  EXPECT_EQ(refusals[0].sourceLine, c.line);
+  EXPECT_NE(refusals[0].reason.find(c.reason), std::string::npos) << refusals[0].reason;
+  EXPECT_TRUE(file.empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Writer, Refused, ::testing::Values(
+    RefusalCase{"emoji", "@0\nok\n\xF0\x9F\x98\x80\n", 3, "does not encode in code page 932"},
+    RefusalCase{"bad_utf8", "@0\nab\xFF\n", 2, "does not encode in code page 932"},
+    RefusalCase{"label_not_cp932", "@0 \xE2\x98\x83\n", 1, "does not encode"},
+    RefusalCase{"25_wide", "@0\n" + Repeat("あ", 25) + "\n", 2, "50 bytes in code page 932, longer than 48"},
+    RefusalCase{"49_narrow", "@0\n" + Repeat("a", 49) + "\n", 2, "longer than 48"},
+    RefusalCase{"wide_across_end", "@0\n" + Repeat("a", 46) + "aあ\n", 2, "across the 48-byte end"},
+    RefusalCase{"wide_at_odd_byte", "@0\naあ\n", 2, "odd byte 1"},
+    RefusalCase{"five_lines", "@0\n1\n2\n3\n4\n5\n", 6, "more than four lines"},
+    RefusalCase{"blank_makes_five", "@0\n1\n2\n3\n\n5\n", 6, "more than four lines"},
+    RefusalCase{"first_not_0", "# notes\n@1\nx\n", 2, "record 0 is missing"},
+    RefusalCase{"gap", "@0\n@1\n@4\n", 3, "records 2 to 3 are missing"},
+    RefusalCase{"repeated", "@0\n@1\n@1\n", 3, "record 1 is repeated"},
+    RefusalCase{"out_of_order", "@0\n@2\n@1\n", 3, "record 1 is out of order"},
+    RefusalCase{"text_first", "hello\n@0\n", 1, "text before the first record"},
+    RefusalCase{"bad_number", "@0\n@x1\n", 2, "a record begins with '@'"},
+    RefusalCase{"number_glued_to_label", "@0\n@1intro\n", 2, "a record begins with '@'"},
+    RefusalCase{"empty_source", "# only notes\n", 1, "no records"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+struct AcceptedCase {
+  const char* name;
+  std::string line;
+};
+void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << c.name; }
+
+class Accepted : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(Accepted, KeepsTheLineAtItsLimit) {
+  std::string file;
+  EXPECT_TRUE(scenario::BuildScenarioFile("@0\n" + GetParam().line + "\n", file).empty());
+  EXPECT_EQ(file.size(), static_cast<size_t>(kScenarioRecordBytes));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Writer, Accepted, ::testing::Values(
+    AcceptedCase{"24_wide", Repeat("あ", 24)},
+    AcceptedCase{"48_narrow", Repeat("a", 48)},
+    AcceptedCase{"wide_ends_at_48", Repeat("ab", 23) + "あ"},
+    AcceptedCase{"odd_length", "abc"},
+    AcceptedCase{"half_width_kana", "ｱｲｳ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Writer, ReportsEveryRefusalOfTheSource) {
+  std::string file;
+  auto refusals = scenario::BuildScenarioFile("@0\n" + Repeat("a", 50) + "\n@0\n@1\naあ\n", file);
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_EQ(refusals[0].sourceLine, 2);
+  EXPECT_EQ(refusals[1].sourceLine, 3);
+  EXPECT_EQ(refusals[2].sourceLine, 5);
+}
+
+TEST(Writer, RefusedSourceLeavesTheOldFileAsItWas) {
+  gametest::ScratchFolder folder;
+  std::ofstream("good.txt") << "@0\nold\n";
+  std::ofstream("bad.txt") << "@0\nnew\n@2\n";
+  ASSERT_TRUE(scenario::WriteScenarioFile("good.txt", "SCENARIO.111"));
+  const std::string before = ReadWhole("SCENARIO.111");
+
+  EXPECT_FALSE(scenario::WriteScenarioFile("bad.txt", "SCENARIO.111"));
+  EXPECT_EQ(ReadWhole("SCENARIO.111"), before);
+  EXPECT_FALSE(std::filesystem::exists("SCENARIO.111.new"));
+  EXPECT_FALSE(scenario::WriteScenarioFile("missing.txt", "SCENARIO.111"));
+  EXPECT_EQ(ReadWhole("SCENARIO.111"), before);
+}
+
+// What the writer writes, the game's reader reads back as the source said.
+TEST(Writer, RoundTripThroughTheGamesReader) {
+  gametest::ScratchFolder folder;
+  const std::vector<std::vector<std::string>> records = {
+      {"見出し"},
+      {"王都の騎士オーワン", "odd", "", "末尾の空白　 "},
+      {Repeat("あ", 24), Repeat("z", 48), "ｶﾅと漢字", "①～Ⅹ"},
+      {},
+  };
+  std::string source = "# a note\r\n";
+  for (size_t n = 0; n < records.size(); ++n) {
+    source += "@" + std::to_string(n) + (n == 1 ? " intro" : "") + "\r\n";
+    for (const std::string& line : records[n]) source += line + "\r\n";
+    source += "\r\n";
+  }
+  std::ofstream("source.txt", std::ios::binary) << source;
+  ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111"));
+
+  const std::string file = ReadWhole("SCENARIO.111");
+  ASSERT_EQ(file.size(), records.size() * kScenarioRecordBytes);
+  for (size_t at = kScenarioTextBytes; at < file.size(); at += kScenarioLineBytes) {
+    EXPECT_EQ(file.substr(at, 2), "\r\n") << "line end at byte " << at;
+  }
+  // The first line carries the number and the label, shifted like the text.
+  std::string label;
+  for (int b = 0; b < 7; ++b) {
+    label.push_back(static_cast<char>(file[kScenarioRecordBytes + b] - kScenarioByteShift));
+  }
+  EXPECT_EQ(label, "1 intro");
+
+  for (size_t n = 0; n < records.size(); ++n) {
+    LoadScenarioRecord(static_cast<int>(n));
+    for (int l = 0; l < kMessageLineCount; ++l) {
+      std::string expected =
+          l < static_cast<int>(records[n].size()) ? fixture::Cp932(records[n][l]) : "";
+      expected.resize(kMessageLineBytes, '\0');
+      std::string read(reinterpret_cast<const char*>(messageLines[l]), kMessageLineBytes);
+      EXPECT_EQ(read, expected) << "record " << n << " line " << l;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+#include "tools/scenario/scenario_writer.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/screen/scenario_format.h"
+
+namespace scenario {
+namespace {
+
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// UTF-8 to code page 932 through glibc's converter. On failure `badAt` is
+// the byte of the UTF-8 text where conversion stopped.
+bool EncodeCp932(std::string_view utf8, std::string& out, size_t& badAt) {
+  out.clear();
+  iconv_t converter = iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    badAt = 0;
+    return false;
+  }
+  std::string buffer(utf8.size() * 2 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* outPtr = buffer.data();
+  size_t outLeft = buffer.size();
+  size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+  bool ok = result != static_cast<size_t>(-1) && inLeft == 0;
+  badAt = utf8.size() - inLeft;
+  iconv_close(converter);
+  if (!ok) return false;
+  out.assign(buffer.data(), buffer.size() - outLeft);
+  return true;
+}
+
+// Checks one encoded line against the 48-byte, two-byte-cell layout.
+// `cells` asks for the cell check too (the label line is never drawn).
+bool CheckLine(const std::string& encoded, bool cells, std::string& reason) {
+  size_t offset = 0;
+  while (offset < encoded.size()) {
+    bool wide = IsLeadByte(static_cast<unsigned char>(encoded[offset]));
+    if (wide && offset + 1 == static_cast<size_t>(kScenarioTextBytes)) {
+      reason = "splits a double-byte character across the 48-byte end";
+      return false;
+    }
+    if (wide && cells && offset % 2 == 1) {
+      reason = "puts a double-byte character at odd byte " + std::to_string(offset) +
+               ", splitting it across two cells";
+      return false;
+    }
+    offset += wide ? 2 : 1;
+  }
+  if (encoded.size() > static_cast<size_t>(kScenarioTextBytes)) {
+    reason = "is " + std::to_string(encoded.size()) +
+             " bytes in code page 932, longer than 48";
+    return false;
+  }
+  return true;
+}
+
+// One line of the record as stored: 48 shifted bytes, then CR LF.
+void AppendLine(std::string& file, const std::string& encoded) {
+  for (int b = 0; b < kScenarioTextBytes; ++b) {
+    unsigned char byte = b < static_cast<int>(encoded.size()) ? encoded[b] : 0;
+    file.push_back(static_cast<char>((byte + kScenarioByteShift) & 0xFF));
+  }
+  file.append("\r\n");
+}
+
+struct Record {
+  int number;
+  int sourceLine;
+  std::string label;              // "7 innkeeper-question", encoded
+  std::vector<std::string> lines; // encoded text lines
+  int blankRun = 0;               // blank lines not yet known to be inner ones
+};
+
+}  // namespace
+
+std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file) {
+  std::vector<Refusal> refusals;
+  std::vector<Record> records;
+  file.clear();
+  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
+
+  // Encodes and checks one line; answers false after noting the refusal.
+  auto encode = [&refusals](std::string_view text, int lineNumber, bool cells,
+                            std::string& encoded) {
+    size_t badAt = 0;
+    std::string reason;
+    if (!EncodeCp932(text, encoded, badAt)) {
+      refusals.push_back({lineNumber, "does not encode in code page 932 (at byte " +
+                                          std::to_string(badAt) + " of the line)"});
+      return false;
+    }
+    if (!CheckLine(encoded, cells, reason)) {
+      refusals.push_back({lineNumber, reason});
+      return false;
+    }
+    return true;
+  };
+
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start < source.size()) {
+    size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.front() == '#') continue;
+
+    if (!line.empty() && line.front() == '@') {
+      size_t digits = 0;
+      while (1 + digits < line.size() && line[1 + digits] >= '0' && line[1 + digits] <= '9') {
+        ++digits;
+      }
+      bool ended = 1 + digits == line.size() || line[1 + digits] == ' ';
+      if (digits == 0 || digits > 4 || !ended) {
+        refusals.push_back({lineNumber, "a record begins with '@', its number (at most 4 "
+                                        "digits) and, after a space, an optional label"});
+        records.push_back({-1, lineNumber, {}, {}});  // its lines still get checked
+        continue;
+      }
+      Record record{std::stoi(std::string(line.substr(1, digits))), lineNumber, {}, {}};
+      int highestBefore = -1;
+      for (const Record& earlier : records) {
+        highestBefore = std::max(highestBefore, earlier.number);
+        if (earlier.number == record.number) {
+          refusals.push_back({lineNumber, "record " + std::to_string(record.number) +
+                                              " is repeated (first at line " +
+                                              std::to_string(earlier.sourceLine) + ")"});
+          record.number = -1;
+        }
+      }
+      if (record.number >= 0 && record.number < highestBefore) {
+        refusals.push_back({lineNumber, "record " + std::to_string(record.number) +
+                                            " is out of order: it comes after record " +
+                                            std::to_string(highestBefore)});
+      }
+      encode(line.substr(1), lineNumber, false, record.label);
+      records.push_back(std::move(record));
+      continue;
+    }
+
+    if (records.empty()) {
+      if (!line.empty()) refusals.push_back({lineNumber, "text before the first record"});
+      continue;
+    }
+    Record& record = records.back();
+    if (line.empty()) {
+      ++record.blankRun;
+      continue;
+    }
+    if (record.lines.size() + record.blankRun >= static_cast<size_t>(kScenarioTextLines)) {
+      std::string which =
+          record.number >= 0 ? "record " + std::to_string(record.number) : "the record";
+      refusals.push_back({lineNumber, which + " has more than four lines"});
+      continue;
+    }
+    for (; record.blankRun > 0; --record.blankRun) record.lines.emplace_back();
+    std::string encoded;
+    encode(line, lineNumber, true, encoded);
+    record.lines.push_back(std::move(encoded));
+  }
+
+  if (records.empty()) {
+    refusals.push_back({lineNumber, "no records"});
+    return refusals;
+  }
+  // Every number from 0 to the highest must be there; a gap is named at the
+  // record that follows it.
+  std::vector<const Record*> byNumber;
+  for (const Record& record : records) {
+    if (record.number >= 0) byNumber.push_back(&record);
+  }
+  std::sort(byNumber.begin(), byNumber.end(),
+            [](const Record* a, const Record* b) { return a->number < b->number; });
+  int expected = 0;
+  for (const Record* record : byNumber) {
+    if (record->number > expected) {
+      int last = record->number - 1;
+      std::string which = last == expected ? "record " + std::to_string(expected) + " is"
+                                           : "records " + std::to_string(expected) + " to " +
+                                                 std::to_string(last) + " are";
+      refusals.push_back({record->sourceLine, which + " missing before record " +
+                                                  std::to_string(record->number)});
+    }
+    expected = record->number + 1;
+  }
+  if (!refusals.empty()) return refusals;
+
+  for (const Record* record : byNumber) {
+    AppendLine(file, record->label);
+    for (int l = 0; l < kScenarioTextLines; ++l) {
+      AppendLine(file, l < static_cast<int>(record->lines.size()) ? record->lines[l] : "");
+    }
+  }
+  return refusals;
+}
+
+bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath) {
+  std::ifstream in(sourcePath, std::ios::binary);
+  if (!in) {
+    std::cerr << sourcePath << ": cannot be read\n";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string file;
+  std::vector<Refusal> refusals = BuildScenarioFile(text.str(), file);
+  for (const Refusal& refusal : refusals) {
+    std::cerr << sourcePath << ":" << refusal.sourceLine << ": " << refusal.reason << "\n";
+  }
+  if (!refusals.empty()) return false;
+
+  std::string temporary = outputPath + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    if (!out) {
+      std::cerr << temporary << ": cannot be written\n";
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), outputPath.c_str()) != 0) {
+    std::cerr << outputPath << ": cannot be replaced\n";
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace scenario

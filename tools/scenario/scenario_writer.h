@@ -1,0 +1,35 @@
+// Turns the scenario source (UTF-8 text, one block per record) into the bytes
+// of "SCENARIO.111".
+//
+// Source format:
+//   # a comment line (only at the start of a line)
+//   @7 innkeeper-question      a record: its number, then an optional label
+//   first text line            up to four text lines follow, kept exactly as
+//   second text line           written (trailing spaces count)
+//
+// Records run 0, 1, 2, ... without gaps. Blank lines at the end of a record
+// only separate records; a blank line between text lines is an empty line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenario {
+
+struct Refusal {
+  int sourceLine;      // 1-based line of the source
+  std::string reason;
+};
+
+// Builds the whole file into `file`. Answers every refusal found; the file is
+// good only when none is answered.
+std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file);
+
+// Reads `sourcePath`, builds the file and writes it to `outputPath` through
+// a temporary file and a rename, so a refused source leaves the old file as
+// it was. Prints each refusal as "source:line: reason" to stderr. Answers
+// false when nothing was written.
+bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath);
+
+}  // namespace scenario
