@@ -59,6 +59,8 @@ static void Apply(const Change& change) {
   }
 }
 
+static int keyReadsWithoutClock = 0;  // ReadKeys calls since the last clock reading
+
 static void ApplyDueTimes() {
   while (!changesByTime.empty() && changesByTime.begin()->first <= nowMs) {
     Change change = changesByTime.begin()->second;
@@ -186,6 +188,7 @@ void Close() {}
 // A reading is the time after its own millisecond, so a key due at t is
 // down once the clock has read t.
 uint32_t ClockMs() {
+  keyReadsWithoutClock = 0;
   Advance(1);
   return static_cast<uint32_t>(nowMs);
 }
@@ -207,6 +210,9 @@ void ShowFrame(const uint16_t* /*pixels*/) {
 void FrontBufferChanged(const uint16_t* /*pixels*/) { ++frontDraws; }
 
 bool ReadKeys(unsigned char keys[256]) {
+  // A loop that polls the keys without reading the clock (the yes/no
+  // question) must still see time pass, or scheduled answers never come.
+  if (keyReadsWithoutClock++ > 0) Advance(1);
   ApplyDueTimes();
   for (int code = 0; code < 256; ++code) keys[code] = !keyboardLost && held[code];
   return !keyboardLost;

@@ -61,6 +61,17 @@ TEST_F(ScriptDeviceTest, KeysChangeWhenTheirTimeOrFrameComes) {
   EXPECT_FALSE(Held(kUp));
 }
 
+TEST_F(ScriptDeviceTest, ALoopPollingOnlyTheKeysStillSeesTimedChanges) {
+  script::PressAtMs(200, kReturn);
+  int reads = 0;
+  while (!Held(kReturn)) ASSERT_LT(++reads, 1000) << "time must pass between key readings";
+  EXPECT_GE(script::NowMs(), 200u);
+  const uint32_t before = script::NowMs();
+  GetClockMs(0);
+  Held(kReturn);
+  EXPECT_EQ(script::NowMs(), before + 1) << "one reading after the clock costs no extra time";
+}
+
 TEST_F(ScriptDeviceTest, WaitAnyKeyWantsAReleaseThenAPressOfAnyButton) {
   struct Case {
     const char* what;
