@@ -31,10 +31,11 @@ bool IsPassableGround(int code) {
   }
 }
 
-// Draws one layer over the window: `pictureFor` names the picture for a
-// code, or nullptr where nothing is drawn.
-static void DrawWindowLayer(const signed char (*layer)[kTownSize],
-                            const ImageHandle* (*pictureFor)(int code)) {
+// The picture one layer shows for a code, or nullptr where nothing is drawn.
+using PictureForCode = const ImageHandle* (*)(int code);
+
+// Draws one layer over the window.
+static void DrawWindowLayer(const signed char (*layer)[kTownSize], PictureForCode pictureFor) {
   for (int i = 0; i < kWindowCells; ++i) {
     for (int j = 0; j < kWindowCells; ++j) {
       const int code = layer[heroTownRow - kWindowReach + i][heroTownCol - kWindowReach + j];

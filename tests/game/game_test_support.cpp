@@ -66,6 +66,24 @@ void WriteBmp(const std::filesystem::path& path, int width, int height,
   std::ofstream(path, std::ios::binary) << file;
 }
 
+void WriteWav(const std::filesystem::path& path) {
+  constexpr uint32_t kRate = 22050, kSamples = 2205;
+  std::string file = "RIFF";
+  PutLittleEndian(file, 36 + 2 * kSamples, 4);
+  file += "WAVEfmt ";
+  PutLittleEndian(file, 16, 4);
+  PutLittleEndian(file, 1, 2);  // PCM
+  PutLittleEndian(file, 1, 2);  // mono
+  PutLittleEndian(file, kRate, 4);
+  PutLittleEndian(file, 2 * kRate, 4);
+  PutLittleEndian(file, 2, 2);
+  PutLittleEndian(file, 16, 2);
+  file += "data";
+  PutLittleEndian(file, 2 * kSamples, 4);
+  file.append(2 * kSamples, '\0');
+  std::ofstream(path, std::ios::binary) << file;
+}
+
 void StartKit() {
   if (InitKit() == -1) throw std::runtime_error("InitKit failed");
   SetTransparentColor(0, 0, 255);

@@ -34,6 +34,9 @@ struct Rgb {
 void WriteBmp(const std::filesystem::path& path, int width, int height,
               const std::function<Rgb(int x, int y)>& colourAt);
 
+// A short silent 16-bit PCM WAV (it loads whatever the file's name ends in).
+void WriteWav(const std::filesystem::path& path);
+
 // Starts the kit as the game does, drawing on the back buffer.
 void StartKit();
 // A distinct opaque colour per index (0-63), never the colour key.

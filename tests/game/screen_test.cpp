@@ -123,6 +123,33 @@ TEST_F(ScreenTest, FirstDissolveFollowsTheRunTimeGenerator) {
   EXPECT_EQ(script::PixelAt(true, 0, 0), Packed(grey));
 }
 
+TEST_F(ScreenTest, DissolveBlacksOutTheSmallestKeysFirst) {
+  const Rgb grey{150, 150, 150};
+  PaintBothBuffers(grey);
+  // Stopped part way, the squares already black on the screen are those of
+  // the smallest keys (the order among equal keys is free).
+  script::SetTimeLimitMs(script::NowMs() + 400);
+  EXPECT_EQ(script::RunUntilExit(DissolveMapArea), script::kScriptEnded);
+  const std::vector<int> values = gametest::Random31FromSeed(kDissolveCellCount);
+  int black = 0, largestBlack = -1, smallestGrey = 1000;
+  for (int index = 0; index < kDissolveCellCount; ++index) {
+    const int x = 176 + 32 * (index % 9), y = 32 * (index / 9);
+    const uint16_t shown = script::PixelAt(true, x + 31, y + 31);
+    ASSERT_EQ(script::PixelAt(true, x, y), shown) << "square " << index << " drawn in part";
+    const int key = values[static_cast<size_t>(index)] % 1000;
+    if (shown == 0) {
+      ++black;
+      largestBlack = std::max(largestBlack, key);
+    } else {
+      ASSERT_EQ(shown, Packed(grey));
+      smallestGrey = std::min(smallestGrey, key);
+    }
+  }
+  EXPECT_GT(black, 10);
+  EXPECT_LT(black, 70);
+  EXPECT_LE(largestBlack, smallestGrey);
+}
+
 // ---- Screen frame --------------------------------------------------------------------
 
 // Fixture pictures, each pixel telling where it came from.

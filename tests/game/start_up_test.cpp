@@ -112,6 +112,20 @@ TEST_F(NewGameRun, StartsUpInOrder) {
 
   const long music = IndexOf(log, {"StartMusic"}, loaded);
   ASSERT_GT(music, loaded);
+  // The title waits for its key before the frame is built; the intro loads
+  // its picture and waits after the sounds; the status window, which pumps
+  // the messages, comes after the intro and before the music.
+  const long titleWait = IndexOf(log, {"WaitAnyKey"}, 8);
+  EXPECT_GT(titleWait, 8);
+  EXPECT_LT(titleWait, loaded);
+  const long intro = IndexOf(log, {"LoadImageTiles"}, loaded + static_cast<long>(loading.size()));
+  const long introWait = IndexOf(log, {"WaitAnyKey"}, intro);
+  EXPECT_GT(intro, loaded);
+  EXPECT_GT(introWait, intro);
+  EXPECT_LT(introWait, music);
+  const long status = IndexOf(log, {"ProcessMessage"}, introWait);
+  EXPECT_GT(status, introWait);
+  EXPECT_LT(status, music);
   EXPECT_EQ(script::MusicStarted().find("timidi95.mp3") != std::string::npos, true);
   // Then the first town frame and the town loop's first key reading.
   EXPECT_EQ(IndexOf(log, {"PresentFrame", "ReadAllKeys"}, music), music + 1);
@@ -139,6 +153,89 @@ TEST_F(NewGameRun, WalkEndsOnTheChurchDoorInFrame116) {
   EXPECT_EQ(frame116.walkIndex, 0);
   EXPECT_EQ(frame116.row * 100 + frame116.col, 2926);  // the church door
   EXPECT_EQ(shown_[frame1 - 1].row * 100 + shown_[frame1 - 1].col, 424);  // start-up's frame
+}
+
+// ---- Every sheet and sound present -------------------------------------------
+
+// A sheet as the game's data folder holds it, and the array that must receive
+// its tiles.
+struct SheetFile {
+  const char* name;
+  int across, down, width, height;
+  ImageHandle* handles;
+};
+constexpr int kSheetFiles = 21;
+// clang-format off
+const SheetFile sheetFiles[kSheetFiles] = {
+    // file             across down  w    h    handles
+    {"frame.bmp",          2,   1,  32,  32, frameTiles},
+    {"window1e.bmp",       2,   1, 144, 288, sidePanels},
+    {"window2c.bmp",       1,   2, 240, 112, messagePanels},
+    {"oowan.bmp",          8,   1,  32,  32, heroPictures},
+    {"oowan_.bmp",         8,   1,  32,  32, heroHurtPictures},
+    {"town's.bmp",        10,   5,  32,  32, townTilesDay},
+    {"town's_.bmp",        6,   1,  32,  32, objectTilesDay},
+    {"events.bmp",        10,   3,  32,  32, roomTilesDay},
+    {"events_.bmp",        7,   1,  32,  32, doorTilesDay},
+    {"town's_n.bmp",      10,   5,  32,  32, townTilesNight},
+    {"town's_n_.bmp",      6,   1,  32,  32, objectTilesNight},
+    {"events_n.bmp",      10,   3,  32,  32, roomTilesNight},
+    {"events_n_.bmp",      7,   1,  32,  32, doorTilesNight},
+    {"enemy.bmp",          8,   1,  32,  32, assassinPictures},
+    {"enemy_.bmp",         8,   1,  32,  32, assassinHurtPictures},
+    {"bishop.bmp",         4,   1,  32,  32, bishopPictures},
+    {"citizen1.bmp",       4,   1,  32,  32, citizen1Pictures},
+    {"citizen2.bmp",       4,   1,  32,  32, citizen2Pictures},
+    {"pil.bmp",            4,   1,  32,  32, pilPictures},
+    {"items.bmp",         14,   1,  32,  32, itemPictures},
+    {"happen.bmp",         2,   1,  32,  32, markerPictures},
+};
+// clang-format on
+
+// Tile k of sheet s, counted row by row from the top left, is one colour of its own.
+gametest::Rgb TileColour(int sheet, int tile) {
+  return {static_cast<uint8_t>(8 * sheet), static_cast<uint8_t>(4 * tile), 100};
+}
+
+TEST(AllDataPresent, EveryTileAndSoundLandsInItsOwnHandle) {
+  gametest::ScratchFolder folder;
+  for (int s = 0; s < kSheetFiles; ++s) {
+    const SheetFile& sheet = sheetFiles[s];
+    gametest::WriteBmp(folder.DataFile(sheet.name), sheet.across * sheet.width, sheet.down * sheet.height,
+                       [&](int x, int y) {
+                         return TileColour(s, y / sheet.height * sheet.across + x / sheet.width);
+                       });
+  }
+  gametest::WriteWav(folder.DataFile("Door03Close@11.wav"));
+  gametest::WriteWav(folder.DataFile("bin091223223946001.mp3"));
+  gametest::TapKeyRepeatedly(kReturnKey, 500, 60000);
+
+  // Looked at in the first town frame, while the kit still holds every picture.
+  std::vector<std::string> wrong;
+  std::vector<std::string> played;
+  bool looked = false;
+  script::OnPresent([&](int frame) {
+    if (looked || script::MusicStarted().empty()) return;
+    looked = true;
+    for (int s = 0; s < kSheetFiles; ++s) {
+      const SheetFile& sheet = sheetFiles[s];
+      for (int k = 0; k < sheet.across * sheet.down; ++k) {
+        DrawImage(0, 0, sheet.handles[k], 0);
+        if (script::PixelAt(false, sheet.width - 1, sheet.height - 1) != gametest::Packed(TileColour(s, k)))
+          wrong.push_back(std::string(sheet.name) + " tile " + std::to_string(k));
+      }
+    }
+    PlaySoundClip(doorSound, 1, 1);
+    PlaySoundClip(hitSound, 1, 1);
+    for (const script::SoundPlay& play : script::SoundsPlayed()) played.push_back(play.file);
+    script::LoseKeyboardAtFrame(frame + 1);
+  });
+  EXPECT_EQ(script::RunGame(), 0);
+  script::OnPresent(nullptr);
+  ASSERT_TRUE(looked);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_EQ(played, (std::vector<std::string>{"varnholt\\Door03Close@11.wav",
+                                               "varnholt\\bin091223223946001.mp3"}));
 }
 
 // ---- The ends from inside a scene ----------------------------------------------
