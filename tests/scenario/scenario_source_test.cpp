@@ -83,11 +83,29 @@ TEST_F(ScenarioSource, OnlyTheIntroEndsWithTheEndMark) {
   }
 }
 
-TEST_F(ScenarioSource, TheQuestionNamesBothAnswerKeys) {
-  std::string question;
-  for (const std::string& line : TextLines(file, 7)) question += line;
-  EXPECT_NE(question.find(fixture::Cp932("「０」")), std::string::npos);
-  EXPECT_NE(question.find(fixture::Cp932("「１」")), std::string::npos);
+// The one question serves the bishop ("0" ends the game) and the innkeeper
+// ("0" buys the rest): it names the key of each answer, and every record
+// shown before it says what each answer does there.
+TEST_F(ScenarioSource, TheQuestionAndItsLeadInsNameBothAnswers) {
+  const struct {
+    int record;
+    std::vector<const char*> pieces;
+  } cases[] = {
+      {7, {"はい", "「０」", "いいえ", "「１」"}},
+      {6, {"「はい」", "「いいえ」"}},
+      {11, {"「はい」", "「いいえ」"}},
+      {12, {"「はい」", "「いいえ」"}},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const std::string& line : TextLines(file, c.record)) text += line;
+    size_t from = 0;  // in this order
+    for (const char* piece : c.pieces) {
+      size_t at = text.find(fixture::Cp932(piece), from);
+      EXPECT_NE(at, std::string::npos) << "record " << c.record << " lacks " << piece;
+      if (at != std::string::npos) from = at;
+    }
+  }
 }
 
 TEST_F(ScenarioSource, TheBuildWroteItsFileFromTheSource) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderFailure, ::testing::Values(
 struct DrawCase {
   const char* name;
   RawRecord record;
-  std::vector<std::vector<std::pair<int, int>>> cells;  // per line: x, width of each glyph run
+  std::vector<std::vector<std::pair<int, int>>> cells;  // per line: x, width of each glyph
 };
 void PrintTo(const DrawCase& c, std::ostream* out) { *out << c.name; }
 
@@ -109,8 +109,10 @@ TEST_P(MessageDrawing, DrawsCellByCellUntilACellStartsWith0) {
   std::vector<std::string> calls = CallsSinceMark();
   EXPECT_GE(script::NowMs() - startMs, 48u);
   EXPECT_EQ(CountOf(calls, "PresentFrame"), 1);
-  int cells = 0;
-  for (const auto& line : c.cells) cells += static_cast<int>(line.size());
+  int cells = 0;  // one draw per two-byte cell, at x 128 + 16 k
+  for (const auto& line : c.cells) {
+    for (auto [x, width] : line) cells += (x - 128) % 16 == 0 ? 1 : 0;
+  }
   EXPECT_EQ(CountOf(calls, "DrawTextFormatted"), cells);
 
   // On the screen now: each expected glyph lit, nothing else in its line.
@@ -147,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Message, MessageDrawing, ::testing::Values(
     DrawCase{"bytes_after_a_hidden_0", {std::string("ABC\0DE", 6)},
              {{{128, 16}, {144, 8}, {160, 16}}, {}, {}, {}}},
     DrawCase{"line_starting_with_0", {std::string("\0AB", 3), fixture::Cp932("いう"), "", "Z"},
-             {{}, WideCells(2), {}, {{128, 8}}}}),
+             {{}, WideCells(2), {}, {{128, 8}}}},
+    // A cell is text, never a format: "%%" stays two signs.
+    DrawCase{"percent_signs_are_text", {"%%%%"}, {{{128, 8}, {136, 8}, {144, 8}, {152, 8}}, {}, {}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

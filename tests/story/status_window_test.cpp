@@ -24,14 +24,6 @@ struct Text {
 
 constexpr Box kLeftPanel = {0, 0, 144, 288};
 
-std::vector<uint16_t> Copy(bool front, const Box& box) {
-  std::vector<uint16_t> pixels;
-  for (int y = box.y; y < box.y + box.height; ++y) {
-    for (int x = box.x; x < box.x + box.width; ++x) pixels.push_back(script::PixelAt(front, x, y));
-  }
-  return pixels;
-}
-
 const char* SlotText(int code) {
   static const char* const texts[] = {"・　　　　　　", "・書状　　　　", "・バッジ　　　", "・かなづち　　"};
   return texts[code];
@@ -56,7 +48,7 @@ std::vector<uint16_t> ExpectedWindow(bool counters, int health, int money, const
   for (const Text& text : texts) {
     DrawTextAt(text.x, text.y, fixture::Cp932(text.utf8).c_str(), textColour, 0);
   }
-  std::vector<uint16_t> pixels = Copy(false, kLeftPanel);
+  std::vector<uint16_t> pixels = Pixels(false, kLeftPanel);
   ClearDrawTarget();
   return pixels;
 }
@@ -72,8 +64,8 @@ Slots CurrentSlots() {
 }
 
 void ExpectWindowOnBothBuffers(const std::vector<uint16_t>& expected) {
-  EXPECT_TRUE(Copy(true, kLeftPanel) == expected) << "shown buffer";
-  EXPECT_TRUE(Copy(false, kLeftPanel) == expected) << "back buffer";
+  EXPECT_TRUE(Pixels(true, kLeftPanel) == expected) << "shown buffer";
+  EXPECT_TRUE(Pixels(false, kLeftPanel) == expected) << "back buffer";
 }
 
 TEST_F(StoryTest, ANewGameShowsNoHealthOrMoney) {
@@ -101,8 +93,10 @@ TEST_P(StatusWindow, DrawsTheSameWindowOnBothBuffers) {
   std::vector<uint16_t> expected = ExpectedWindow(c.stage != 0, c.health, c.money, c.slots);
   // Whatever the panel held before is drawn over.
   DrawRect(0, 0, 144, 288, PackColor(0, 0, 0), 1);
+  const uint32_t startMs = script::NowMs();
   ShowStatus();
   ExpectWindowOnBothBuffers(expected);
+  EXPECT_GE(script::NowMs() - startMs, 16u) << "two passes of at least 8 ms";
   EXPECT_LE(script::NowMs() - static_cast<uint32_t>(frameStampMs), 1u) << "stamped as it ends";
 }
 

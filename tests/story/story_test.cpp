@@ -36,6 +36,14 @@ bool AnyLit(bool front, const Box& box) {
   return false;
 }
 
+std::vector<uint16_t> Pixels(bool front, const Box& box) {
+  std::vector<uint16_t> pixels;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x) pixels.push_back(script::PixelAt(front, x, y));
+  }
+  return pixels;
+}
+
 int CountOf(const std::vector<std::string>& calls, const std::string& name) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }

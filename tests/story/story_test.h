@@ -29,5 +29,6 @@ struct Box {
   int x, y, width, height;
 };
 bool AnyLit(bool front, const Box& box);  // any pixel not black
+std::vector<uint16_t> Pixels(bool front, const Box& box);  // row by row
 // How often `name` comes in `calls`.
 int CountOf(const std::vector<std::string>& calls, const std::string& name);

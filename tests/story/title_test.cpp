@@ -153,6 +153,15 @@ TEST_P(IntroTyping, TypesUpToTheEndMarkOnTheFrontBuffer) {
   }
   EXPECT_FALSE(AnyLit(true, {176, 0, 288, 288})) << "the map area ends black";
   EXPECT_EQ(script::PixelAt(false, 300, 150), PackColor(200, 40, 40));
+
+  // Each cell shows its own two bytes as text, glyph for glyph.
+  constexpr Box kTextLines = {128, 304, 384, 64};
+  const std::vector<uint16_t> shownText = Pixels(true, kTextLines);
+  ClearDrawTarget();
+  for (auto [line, b] : c.typed) {
+    DrawTextAt(128 + 8 * b, 304 + 16 * line, c.record[line].substr(b, 2).c_str(), textColour, 0);
+  }
+  EXPECT_TRUE(Pixels(false, kTextLines) == shownText);
 }
 
 std::vector<std::pair<int, int>> Cells(int line, int count) {
@@ -174,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Intro, IntroTyping, ::testing::Values(
     IntroCase{"mark_first_types_nothing", {"$ ", fixture::Cp932("あ")}, {}},
     IntroCase{"mark_at_odd_byte_is_text", {"a$ b"}, Cells(0, 2)},
     IntroCase{"dollar_without_space_is_text", {"$x$ zz"}, Cells(0, 1)},
+    IntroCase{"percent_signs_are_text", {"%%%%"}, Cells(0, 2)},
     IntroCase{"no_mark_types_every_line", {fixture::Cp932("あいうえおかきくけこさしすせそたちつてとなにぬね"),
                                            "", fixture::Cp932("の"), "ab"},
               Join(Join(Cells(0, 24), Cells(2, 1)), Cells(3, 1))}),

@@ -11,14 +11,7 @@
 #include "game/screen/scenario_format.h"
 
 namespace scenario {
-namespace {
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// UTF-8 to code page 932 through glibc's converter. On failure `badAt` is
-// the byte of the UTF-8 text where conversion stopped.
 bool EncodeCp932(std::string_view utf8, std::string& out, size_t& badAt) {
   out.clear();
   iconv_t converter = iconv_open("CP932", "UTF-8");
@@ -38,6 +31,20 @@ bool EncodeCp932(std::string_view utf8, std::string& out, size_t& badAt) {
   if (!ok) return false;
   out.assign(buffer.data(), buffer.size() - outLeft);
   return true;
+}
+
+void AppendStoredLine(std::string& file, const std::string& encoded) {
+  for (int b = 0; b < kScenarioTextBytes; ++b) {
+    unsigned char byte = b < static_cast<int>(encoded.size()) ? encoded[b] : 0;
+    file.push_back(static_cast<char>((byte + kScenarioByteShift) & 0xFF));
+  }
+  file.append("\r\n");
+}
+
+namespace {
+
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 // Checks one encoded line against the 48-byte, two-byte-cell layout.
@@ -63,15 +70,6 @@ bool CheckLine(const std::string& encoded, bool cells, std::string& reason) {
     return false;
   }
   return true;
-}
-
-// One line of the record as stored: 48 shifted bytes, then CR LF.
-void AppendLine(std::string& file, const std::string& encoded) {
-  for (int b = 0; b < kScenarioTextBytes; ++b) {
-    unsigned char byte = b < static_cast<int>(encoded.size()) ? encoded[b] : 0;
-    file.push_back(static_cast<char>((byte + kScenarioByteShift) & 0xFF));
-  }
-  file.append("\r\n");
 }
 
 struct Record {
@@ -199,9 +197,9 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
   if (!refusals.empty()) return refusals;
 
   for (const Record* record : byNumber) {
-    AppendLine(file, record->label);
+    AppendStoredLine(file, record->label);
     for (int l = 0; l < kScenarioTextLines; ++l) {
-      AppendLine(file, l < static_cast<int>(record->lines.size()) ? record->lines[l] : "");
+      AppendStoredLine(file, l < static_cast<int>(record->lines.size()) ? record->lines[l] : "");
     }
   }
   return refusals;

@@ -17,6 +17,15 @@
 
 namespace scenario {
 
+// UTF-8 to code page 932 through glibc's converter ("CP932", which keeps the
+// NEC and IBM extensions). On failure `badAt` is the byte of `utf8` where
+// conversion stopped.
+bool EncodeCp932(std::string_view utf8, std::string& out, size_t& badAt);
+
+// Appends one line as the file stores it: the first 48 bytes of `encoded`,
+// padded with 0 bytes, each raised by the shift, then CR LF.
+void AppendStoredLine(std::string& file, const std::string& encoded);
+
 struct Refusal {
   int sourceLine;      // 1-based line of the source
   std::string reason;
