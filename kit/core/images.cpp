@@ -135,8 +135,9 @@ int CopyTargetToImage(int x1, int y1, int x2, int y2, ImageHandle handle, int /*
   Image* image = FindImage(handle);
   if (!image) return -1;
   const uint16_t* target = DrawTarget();
-  int right = std::min({x2, kScreenWidth, x1 + image->width});
-  int bottom = std::min({y2, kScreenHeight, y1 + image->height});
+  // Wide sums: a box placed near INT_MAX must not wrap.
+  int right = static_cast<int>(std::min<long long>({x2, kScreenWidth, 0LL + x1 + image->width}));
+  int bottom = static_cast<int>(std::min<long long>({y2, kScreenHeight, 0LL + y1 + image->height}));
   for (int y = std::max(y1, 0); y < bottom; ++y) {
     for (int x = std::max(x1, 0); x < right; ++x) {
       std::size_t at = static_cast<std::size_t>(y - y1) * image->width + (x - x1);
@@ -155,9 +156,10 @@ int DrawImage(int x, int y, ImageHandle handle, int transparent) {
   if (!image) return -1;
   uint16_t* target = DrawTarget();
   int left = std::max(x, 0);
-  int right = std::min(x + image->width, kScreenWidth);
+  // Wide sums here too: the game's positions are small, but nothing wraps.
+  int right = static_cast<int>(std::min<long long>(0LL + x + image->width, kScreenWidth));
   int top = std::max(y, 0);
-  int bottom = std::min(y + image->height, kScreenHeight);
+  int bottom = static_cast<int>(std::min<long long>(0LL + y + image->height, kScreenHeight));
   if (right <= left || bottom <= top) return 0;
   bool full = TintIsFull();
   for (int row = top; row < bottom; ++row) {

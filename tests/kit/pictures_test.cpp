@@ -172,6 +172,32 @@ TEST_F(PicturesTest, CopyTargetTakesTheBoxWithoutRightAndBottomEdges) {
   EXPECT_NE(CopyTargetToImage(0, 0, 2, 2, 0, 1), 0);
 }
 
+TEST_F(PicturesTest, CopyTargetTakesOnlyThePartOfTheBoxOnTheBuffer) {
+  Paint(0, 0, kScreenWidth, kScreenHeight, kGreen);
+  Paint(0, 0, 1, 1, kRed);
+  ImageHandle patch = CreateBlankImage(3, 3, 0);
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  // Wholly off the buffer, however far: the picture stays black.
+  const Case offBuffer[] = {
+      {kScreenWidth, 0, kScreenWidth + 3, 3}, {0, kScreenHeight, 3, kScreenHeight + 3},
+      {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN + 3, INT_MIN + 3},
+      {INT_MIN, 0, INT_MIN + 3, 3},
+  };
+  for (const Case& c : offBuffer) {
+    EXPECT_EQ(CopyTargetToImage(c.x1, c.y1, c.x2, c.y2, patch, 1), 0);
+    DrawImage(100, 100, patch, 0);
+    EXPECT_EQ(Back(100, 100), 0) << c.x1 << "," << c.y1;
+  }
+  // Over the top-left corner: the buffer's pixel (0,0) lands at (1,1).
+  ASSERT_EQ(CopyTargetToImage(-1, -1, 2, 2, patch, 1), 0);
+  DrawImage(100, 100, patch, 0);
+  EXPECT_EQ(Back(100, 100), 0);
+  EXPECT_EQ(Back(101, 101), Packed(kRed));
+  EXPECT_EQ(Back(102, 102), Packed(kGreen));
+}
+
 TEST_F(PicturesTest, PicturesAreClippedAtEveryEdgeOfTheBuffer) {
   WriteBmp("pic.bmp", 4, 1, {kRed, kGreen, kWhite, kBlue});
   ImageHandle picture = LoadOne("pic.bmp");
@@ -181,7 +207,8 @@ TEST_F(PicturesTest, PicturesAreClippedAtEveryEdgeOfTheBuffer) {
   EXPECT_EQ(Back(0, 0), Packed(kWhite));
   DrawImage(kScreenWidth - 1, kScreenHeight - 1, picture, 0);
   EXPECT_EQ(Back(kScreenWidth - 1, kScreenHeight - 1), Packed(kRed));
-  for (auto [x, y] : {std::pair{-4, 0}, {kScreenWidth, 0}, {0, -1}, {0, kScreenHeight}, {INT_MIN / 2, INT_MAX / 2}})
+  for (auto [x, y] : {std::pair{-4, 0}, {kScreenWidth, 0}, {0, -1}, {0, kScreenHeight}, {INT_MIN / 2, INT_MAX / 2},
+                        {INT_MAX - 1, 0}, {0, INT_MAX - 1}, {INT_MIN, INT_MIN}})
     EXPECT_EQ(DrawImage(x, y, picture, 0), 0);
 }
 

@@ -25,11 +25,10 @@ TEST(Random31, FollowsTheFixedSeedAndTheRunTimeFormula) {
 }
 
 TEST(Random31, IsNotReseededByTheKit) {
-  int first = random31();
+  EXPECT_EQ(random31(), 1410184549);
   ASSERT_EQ(InitKit(), 0);
   EndKit();
-  EXPECT_NE(random31(), first);
-  EXPECT_EQ(first, 1410184549);
+  EXPECT_EQ(random31(), 672584604) << "the sequence goes on as if the kit had not started";
 }
 
 TEST(RandomUpTo, StaysWithinZeroToNInclusive) {
@@ -100,12 +99,17 @@ TEST_F(FilesTest, ReadsSeeksAndStopsAtTheEnd) {
       {9, kSeekFromStart, 9, 32, std::string("9\r\n\x1a\0z", 6)},  // bytes as they are, short at the end
       {0, kSeekFromCurrent, 15, 8, ""},                            // at the end: nothing
       {-3, kSeekFromCurrent, 12, 2, std::string("\x1a\0", 2)},
+      {250 * 7, kSeekFromStart, 250 * 7, 8, ""},                 // past the end: nothing
+      {50, kSeekFromCurrent, 250 * 7 + 50, 8, ""},
+      {-20, kSeekFromStart, -1, 4, ""},                          // refused: still past the end
   };
   for (const Step& step : steps) {
     EXPECT_EQ(FileSeek(file, step.seek, step.origin), step.position);
+    std::fill(std::begin(buffer), std::end(buffer), '#');
     int got = FileRead(file, buffer, step.count);
     ASSERT_EQ(got, static_cast<int>(step.bytes.size())) << "after seeking to " << step.position;
     EXPECT_EQ(std::string(buffer, got), step.bytes);
+    EXPECT_EQ(std::count(std::begin(buffer), std::end(buffer), '#'), 32 - got) << "bytes not read were changed";
   }
   EXPECT_EQ(FileClose(file), 0);
   EXPECT_NE(FileClose(file), 0) << "closed twice";
