@@ -11,10 +11,12 @@ what=${1:-play}
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libfreetype-dev zlib1g-dev libgtest-dev libmp3lame-dev xfonts-shinonome fonts-unifont)
+# The tests also encode MP3 and Ogg Vorbis clips with Debian's encoders.
+test_packages=(lame sox libsox-fmt-base)
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -34,13 +36,13 @@ build() {
 
 case "$what" in
   play)
-    install_missing
+    install_missing "${packages[@]}"
     build
     cd "$build_dir/game"
     exec "$build_dir/bin/varnholt"
     ;;
   test)
-    install_missing
+    install_missing "${packages[@]}" "${test_packages[@]}"
     build
     ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
     ;;
