@@ -242,18 +242,18 @@ class Parser {
     if (words.size() < 3) return Fail("instrument needs a name and a kind");
     if (!NameOk(words[1])) return false;
     if (FindInstrument(words[1]) >= 0) return Fail("instrument '" + words[1] + "' is declared twice");
-    const KindSpec* spec = nullptr;
-    for (const KindSpec& k : kKinds) spec = words[2] == k.name ? &k : spec;
-    if (!spec) return Fail("unknown instrument kind '" + words[2] + "'");
+    const KindSpec* kindInfo = nullptr;
+    for (const KindSpec& k : kKinds) kindInfo = words[2] == k.name ? &k : kindInfo;
+    if (!kindInfo) return Fail("unknown instrument kind '" + words[2] + "'");
     ScoreInstrument instrument;
     instrument.name = words[1];
-    instrument.kind = spec->kind;
+    instrument.kind = kindInfo->kind;
     std::vector<std::string> allowed;
-    for (const ParamSpec& p : spec->params) allowed.push_back(p.name);
+    for (const ParamSpec& p : kindInfo->params) allowed.push_back(p.name);
     std::map<std::string, std::string> options;
     std::string reason;
     if (!ParseOptions(words, 3, allowed, options, reason)) return Fail("instrument '" + words[1] + "': " + reason);
-    for (const ParamSpec& p : spec->params) {
+    for (const ParamSpec& p : kindInfo->params) {
       InstrumentParam param{p.name, p.defaults};
       const auto it = options.find(p.name);
       if (it != options.end()) {
