@@ -26,7 +26,7 @@ mode=game
 
 display=${BENCH_DISPLAY:-:77}
 key_seconds=${BENCH_KEY_SECONDS:-45}
-walk_seconds=${BENCH_WALK_SECONDS:-5}
+walk_seconds=${BENCH_WALK_SECONDS:-4}
 measure_seconds=${BENCH_MEASURE_SECONDS:-10}
 out=${BENCH_OUT:-$build_dir/bench-out}
 mkdir -p "$out"
@@ -95,14 +95,14 @@ for _ in $(seq 200); do [ -s "$presents" ] && break; sleep 0.1; done
 first_present=$(head -n 1 "$presents")
 
 alive() { kill -0 "$game_pid" 2>/dev/null; }
-if [ "$key_seconds" -gt 0 ]; then
+if [ "$key_seconds" != 0 ]; then
   end=$(awk -v s="$(now)" -v d="$key_seconds" 'BEGIN {printf "%.3f", s + d}')
   while alive && awk -v n="$(now)" -v e="$end" 'BEGIN {exit !(n < e)}'; do
     xdotool key Return
     sleep 0.4
   done
 fi
-if [ "$walk_seconds" -gt 0 ] && alive; then
+if [ "$walk_seconds" != 0 ] && alive; then
   xdotool keydown Down
   sleep "$walk_seconds"
   xdotool keyup Down
