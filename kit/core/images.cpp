@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Image {
   uint16_t packedKey = 0;            // the key in force when it was made
   std::vector<uint16_t> pixels;      // RGB565, row-major
   std::vector<uint8_t> transparent;  // 1 where the picture has its key colour
+  bool keyed = false;                // any pixel of the key colour at all
   bool live = false;
 };
 
@@ -31,6 +33,10 @@ static Image* FindImage(ImageHandle handle) {
   if (handle < 1 || static_cast<std::size_t>(handle) > images.size()) return nullptr;
   Image& image = images[handle - 1];
   return image.live ? &image : nullptr;
+}
+
+static void NoteKeyedPixels(Image& image) {
+  image.keyed = std::find(image.transparent.begin(), image.transparent.end(), 1) != image.transparent.end();
 }
 
 static ImageHandle MakeImage(int width, int height) {
@@ -89,6 +95,7 @@ static ImageHandle CutTile(const SDL_Surface* sheet, int index, int across, int 
       image.transparent[at] = rgba[0] == key.red && rgba[1] == key.green && rgba[2] == key.blue;
     }
   }
+  NoteKeyedPixels(image);
   return handle;
 }
 
@@ -146,6 +153,7 @@ int CopyTargetToImage(int x1, int y1, int x2, int y2, ImageHandle handle, int /*
       image->transparent[at] = pixel == image->packedKey;
     }
   }
+  NoteKeyedPixels(*image);
   return 0;
 }
 
@@ -162,11 +170,17 @@ int DrawImage(int x, int y, ImageHandle handle, int transparent) {
   int bottom = static_cast<int>(std::min<long long>(0LL + y + image->height, kScreenHeight));
   if (right <= left || bottom <= top) return 0;
   bool full = TintIsFull();
+  // Opaque pictures at full brightness (the town's ground, every frame) are plain row copies.
+  const bool copyRows = full && !(transparent && image->keyed);
   for (int row = top; row < bottom; ++row) {
     std::size_t from = static_cast<std::size_t>(row - y) * image->width + (left - x);
     const uint16_t* source = &image->pixels[from];
     const uint8_t* clear = &image->transparent[from];
     uint16_t* out = target + row * kScreenWidth + left;
+    if (copyRows) {
+      std::memcpy(out, source, static_cast<std::size_t>(right - left) * sizeof(uint16_t));
+      continue;
+    }
     for (int i = 0; i < right - left; ++i) {
       if (transparent && clear[i]) continue;
       out[i] = full ? source[i] : TintPixel(source[i]);
