@@ -5,6 +5,16 @@ const int stepIntervalMs = 48;
 
 unsigned char keyState[kKeyCount] = {};
 
+// clang-format off
+const DirectionKeys directionKeys[kWalkDirections] = {
+    // direction, cursor,     pad
+    {kDirUp,      kKeyUp,     kKeyPad8},
+    {kDirDown,    kKeyDown,   kKeyPad2},
+    {kDirRight,   kKeyRight,  kKeyPad6},
+    {kDirLeft,    kKeyLeft,   kKeyPad4},
+};
+// clang-format on
+
 int heroTownCol = 24;
 int heroTownRow = 4;
 int heroFacing = kDirDown;
@@ -16,8 +26,8 @@ int townWalkIndex = 0;
 int isNight = 0;
 int dayNightCounter = 0;
 
-int heroX = 304;
-int heroY = 128;
+int heroX = kHeroTownX;
+int heroY = kHeroTownY;
 int heroMoveDir = 0;
 int heroBumpDir = 0;
 int heroBlocked[4] = {};

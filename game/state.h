@@ -4,11 +4,17 @@
 #pragma once
 
 #include "kit/kit.h"
+#include "kit/key_codes.h"
 
 // One signature per kind of callback.
 using RoomHandler = void (*)();   // draws one frame of one room, runs its events
 using EventTable = int (*)();     // 0 no event, 1 enter, 2 no event and no roll
 using PresentHook = int (*)();    // PresentFrame or FlipReturnZero
+
+// What an event table answers.
+constexpr int kEventNone = 0;    // no event: the encounter roll may follow
+constexpr int kEventEnter = 1;   // enter the building laid out in roomGrid
+constexpr int kEventNoRoll = 2;  // no event and no encounter roll
 
 constexpr int kTownSize = 50;        // the town grids are 50 x 50, [row][column]
 constexpr int kStoryVarCount = 41;
@@ -23,6 +29,34 @@ constexpr int kDirRight = 3;
 constexpr int kDirLeft = 4;
 constexpr int kDirPause = 5;   // walk scripts: stand for one frame
 constexpr int kDirNone = 6;    // walk scripts: end; lastDir: nothing taken
+constexpr int kWalkDirections = 4;
+
+// The key pair of each direction, cursor key and keypad, in the order the
+// town, room and battle polls try them.
+struct DirectionKeys {
+  int direction;
+  int cursorKey;
+  int padKey;
+};
+extern const DirectionKeys directionKeys[kWalkDirections];
+
+// ---- Screen geometry --------------------------------------------------
+constexpr int kCellSize = 32;        // town cells, room tiles and every sprite, px
+constexpr int kViewCells = 9;        // the map area shows 9 x 9 cells
+constexpr int kMapLeft = 176;        // the map area, right and bottom edges excluded
+constexpr int kMapTop = 0;
+constexpr int kMapRight = kMapLeft + kViewCells * kCellSize;   // 464
+constexpr int kMapBottom = kMapTop + kViewCells * kCellSize;   // 288
+constexpr int kHeroTownX = 304;      // the hero's picture in the town: the centre cell
+constexpr int kHeroTownY = 128;
+constexpr int kRoomLeft = 176;       // the hero's top-left in a room or battle
+constexpr int kRoomRight = 432;
+constexpr int kRoomTop = 0;
+constexpr int kRoomBottom = 256;
+constexpr int kRoomStep = 8;         // one room or battle move, px
+constexpr int kMessageTextX = 128;   // first character of the message window
+constexpr int kMessageTextY = 304;
+constexpr int kMessageLineHeight = 16;
 
 // ---- Frame pacing -----------------------------------------------------
 extern int frameStampMs;          // kit clock at the last stamp, ms
@@ -79,6 +113,10 @@ extern SoundHandle hitSound;
 extern ColorValue textColour;      // white, for every text
 
 // ---- Tile sets: ground, objects, room tiles, doors, by day or night ----
+constexpr int kTileSetGround = 0;
+constexpr int kTileSetObjects = 1;
+constexpr int kTileSetRoom = 2;
+constexpr int kTileSetDoors = 3;
 extern ImageHandle* tileSet[4];
 
 // ---- Screen -------------------------------------------------------------
@@ -88,7 +126,31 @@ extern ImageHandle counterPatches[4];  // panel background behind the counters
 extern signed char messageLines[kMessageLineCount][kMessageLineBytes];
 
 // ---- Story and health ---------------------------------------------------
-extern int storyVars[kStoryVarCount];  // indices: see data/story_start.cpp
+// Indices of storyVars; the start values and the meaning of each value are
+// in data/story_start.cpp. Indices not named here are unused and stay 0.
+constexpr int kStoryInventory = 0;       // 0-6: the inventory slots, item codes
+constexpr int kInventorySlots = 7;
+constexpr int kStoryMoney = 7;
+constexpr int kStoryStage = 8;           // stage within the chapter; 0 the prologue
+constexpr int kStoryInnRest = 9;         // 1 only during the inn's rebuild
+constexpr int kStoryRingHall = 10;       // ring hall state 0-3
+constexpr int kStoryGlitterSpot = 12;    // the event-4 spot is open while 0
+constexpr int kStoryErrands = 14;        // chapter-1 errand chain, 0-7
+constexpr int kStoryBadgeHouses = 18;    // 18-24: badge houses of events 10-16
+constexpr int kBadgeHouseCount = 7;
+constexpr int kStoryBadgeHouseOffset = 8;  // index of a badge house = its event code + 8
+constexpr int kStoryHouse17 = 25;        // the house of event 17: 0 closed, 1 open, 2 visited
+constexpr int kStoryBadgesVisited = 27;  // badge houses visited, 0-7
+constexpr int kStoryTimeFrozen = 28;     // the day/night count stands while not 0
+constexpr int kStoryMarkerShown = 29;    // the town marker blinks while not 0
+constexpr int kStoryChapter3Done = 30;   // houses of chapter 3 visited, 0-3
+constexpr int kStoryChapter3Houses = 31; // 31-33: houses of events 23, 24, 25
+constexpr int kChapter3HouseCount = 3;
+constexpr int kStoryChapter = 38;        // 1 to 3
+constexpr int kStoryRoomCol = 39;        // the hero's cell in roomGrid
+constexpr int kStoryRoomRow = 40;
+constexpr int kRoomEntrance = 2;         // the entrance is roomGrid[2][2]
+extern int storyVars[kStoryVarCount];
 extern int heroHealth;                 // 100 at the start; 0 ends the game
 extern int heroHurtBy[3];              // assassin k hurt the hero this frame
 

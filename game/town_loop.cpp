@@ -12,24 +12,6 @@ constexpr int kNightFallsAfter = 999;    // old count of the frame night falls i
 constexpr int kDayReturnsAfter = 1999;   // old count of the frame day returns in
 constexpr int kSceneChangePauseMs = 4;
 
-// The key pair of each direction, cursor key and keypad, in poll order.
-struct DirectionKeys {
-  int direction;
-  int cursorKey;
-  int padKey;
-};
-constexpr int kWalkDirections = 4;
-// clang-format off
-static const DirectionKeys directionKeys[kWalkDirections] = {
-    // direction, cursor, pad
-    {kDirUp,      200,    72},  // pad 8
-    {kDirDown,    208,    80},  // pad 2
-    {kDirRight,   205,    77},  // pad 6
-    {kDirLeft,    203,    75},  // pad 4
-};
-// clang-format on
-static_assert(sizeof directionKeys / sizeof directionKeys[0] == kWalkDirections);
-
 // One cell in direction d (1 up, 2 down, 3 right, 4 left) and the next walking picture.
 static void StepHero(int direction) {
   switch (direction) {
@@ -74,7 +56,7 @@ void TownWalkStep(const int* script) {
 void DrawTownFrame(int askEventTable) {
   BeginDraw();
   DrawTownGround();
-  if (askEventTable == 0 || eventTable() != 1) DrawTownMarkers();
+  if (askEventTable == 0 || eventTable() != kEventEnter) DrawTownMarkers();
   DrawHero();
   DrawTownObjects();
   UpdateTownBlocking();
@@ -83,21 +65,21 @@ void DrawTownFrame(int askEventTable) {
 
 void PlaceHeroAtEntry() {
   switch (heroFacing) {
-    case kDirUp: heroX = 304; heroY = 256; break;     // in by the bottom edge
-    case kDirDown: heroX = 304; heroY = 0; break;     // by the top edge
-    case kDirRight: heroX = 176; heroY = 128; break;  // by the left edge
-    case kDirLeft: heroX = 432; heroY = 128; break;   // by the right edge
+    case kDirUp: heroX = kHeroTownX; heroY = kRoomBottom; break;  // in by the bottom edge
+    case kDirDown: heroX = kHeroTownX; heroY = kRoomTop; break;   // by the top edge
+    case kDirRight: heroX = kRoomLeft; heroY = kHeroTownY; break; // by the left edge
+    case kDirLeft: heroX = kRoomRight; heroY = kHeroTownY; break; // by the right edge
     default: break;
   }
 }
 
 int EnterEventIfAny() {
   const int answer = eventTable();
-  if (answer == 2) return 2;
-  if (answer != 1) return 0;
-  storyVars[39] = 2;  // the entrance: room column and row
-  storyVars[40] = 2;
-  currentRoom = roomGrid[2][2];
+  if (answer == kEventNoRoll) return kEventNoRoll;
+  if (answer != kEventEnter) return kEventNone;
+  storyVars[kStoryRoomCol] = kRoomEntrance;
+  storyVars[kStoryRoomRow] = kRoomEntrance;
+  currentRoom = roomGrid[kRoomEntrance][kRoomEntrance];
   DissolveMapArea();
   PlaceHeroAtEntry();
   frameStampMs = GetClockMs(0);
@@ -141,7 +123,7 @@ static void AdvanceDayNight() {
     countRestarted = true;
   }
   // A freeze that begins on the dawn frame holds the fresh count at 0, not -1.
-  if (storyVars[28] != 0 && !countRestarted) --dayNightCounter;
+  if (storyVars[kStoryTimeFrozen] != 0 && !countRestarted) --dayNightCounter;
 }
 
 void RunTownLoop() {
@@ -157,9 +139,9 @@ void RunTownLoop() {
     frameStampMs = GetClockMs(0);
     DrawTownFrame(1);
     const int event = EnterEventIfAny();
-    if (event == 1) {
+    if (event == kEventEnter) {
       townInputArmed = 0;
-    } else if (event == 0 && TryEncounter() != 0) {
+    } else if (event == kEventNone && TryEncounter() != 0) {
       townInputArmed = 0;
     }
     AdvanceDayNight();

@@ -5,28 +5,33 @@
 // places.
 // clang-format off
 int storyVars[kStoryVarCount] = {
-    1, 0, 0, 0, 0, 0, 0,  // 0-6 inventory slots (item codes 0-3): the letter in slot 0
-    200,                  // 7 money
-    0,                    // 8 stage within the chapter; 0 the prologue
-    0,                    // 9 inn rest under way (1 only during the rest's rebuild)
-    0,                    // 10 ring hall state: 0 plain/first visit, 1 hammer, 2 taken, 3 plain
+    1, 0, 0, 0, 0, 0, 0,  // kStoryInventory, 0-6: item codes 0-3; the letter in slot 0
+    200,                  // kStoryMoney
+    0,                    // kStoryStage: 0 the prologue
+    0,                    // kStoryInnRest: 1 only during the rest's rebuild
+    0,                    // kStoryRingHall: 0 plain/first visit, 1 hammer, 2 taken, 3 plain
     0,                    // 11 unused
-    0,                    // 12 event-4 spot flag (never written: the spot stays open)
+    0,                    // kStoryGlitterSpot (never written: the spot stays open)
     0,                    // 13 unused
-    0,                    // 14 chapter-1 errands, 0 to 7
+    0,                    // kStoryErrands, 0 to 7
     0, 0, 0,              // 15-17 unused
-    2, 2, 2, 2, 2, 2, 2,  // 18-24 badge houses of events 10-16 (index = code + 8): 2 closed
-    0,                    // 25 house of event 17: 0 closed, 1 open, 2 visited
+    2, 2, 2, 2, 2, 2, 2,  // kStoryBadgeHouses, 18-24, events 10-16: 2 closed, 0 open, 1 visited
+    0,                    // kStoryHouse17: 0 closed, 1 open, 2 visited
     0,                    // 26 unused
-    0,                    // 27 badge houses visited, 0 to 7
-    0,                    // 28 time frozen while not 0
-    0,                    // 29 marker shown while not 0
-    0,                    // 30 chapter-3 houses done, 0 to 3
-    0, 0, 0,              // 31-33 houses of events 23, 24, 25: 0 closed, 1 open
+    0,                    // kStoryBadgesVisited, 0 to 7
+    0,                    // kStoryTimeFrozen
+    0,                    // kStoryMarkerShown
+    0,                    // kStoryChapter3Done, 0 to 3
+    0, 0, 0,              // kStoryChapter3Houses, 31-33, events 23-25: 0 closed, 1 open
     0, 0, 0, 0,           // 34-37 unused
-    1,                    // 38 chapter, 1 to 3
-    2,                    // 39 room column of the hero in roomGrid
-    2,                    // 40 room row of the hero in roomGrid
+    1,                    // kStoryChapter, 1 to 3
+    2,                    // kStoryRoomCol
+    2,                    // kStoryRoomRow
 };
 // clang-format on
 static_assert(sizeof storyVars / sizeof storyVars[0] == kStoryVarCount);
+static_assert(kStoryInventory + kInventorySlots == kStoryMoney);
+static_assert(kStoryBadgeHouses + kBadgeHouseCount == kStoryHouse17);
+static_assert(kStoryBadgeHouses == 10 + kStoryBadgeHouseOffset);
+static_assert(kStoryChapter3Houses + kChapter3HouseCount == 34);
+static_assert(kStoryRoomRow == kStoryVarCount - 1);

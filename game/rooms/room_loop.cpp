@@ -5,6 +5,6 @@
 // Placeholder until the room loop is built: the hero leaves the building at
 // once and stands in the town again.
 void RunRoomLoop() {
-  heroX = 304;
-  heroY = 128;
+  heroX = kHeroTownX;
+  heroY = kHeroTownY;
 }

@@ -12,11 +12,6 @@ static char messageChar[3];  // the cell being drawn, then a 0
 
 static_assert(kScenarioTextBytes + 2 == kMessageLineBytes);
 
-// DirectInput key codes of the two answers.
-constexpr int kKeyZero = 11;
-constexpr int kKeyPadZero = 82;
-constexpr int kKeyOne = 2;
-constexpr int kKeyPadOne = 79;
 
 void LoadScenarioRecord(int record) {
   int bytesRead[kMessageLineCount] = {};
@@ -51,7 +46,7 @@ void ShowMessage() {
     for (int b = 0; b < kScenarioTextBytes && messageLines[line][b] != 0; b += 2) {
       messageChar[0] = static_cast<char>(messageLines[line][b]);
       messageChar[1] = static_cast<char>(messageLines[line][b + 1]);
-      DrawTextFormatted(128 + 8 * b, 304 + 16 * line, textColour, "%s", messageChar);
+      DrawTextFormatted(kMessageTextX + 8 * b, kMessageTextY + kMessageLineHeight * line, textColour, "%s", messageChar);
     }
   }
   WaitFrame(48);
@@ -78,11 +73,11 @@ int AskYesNo(int record) {
     int failure = ReadAllKeys(keyState);
     if (failure != 0) return failure;  // the message stays on the screen
     // "0" is tested first, so it wins when both answers are held.
-    if (keyState[kKeyZero] + keyState[kKeyPadZero] != 0) {
+    if (keyState[kKey0] + keyState[kKeyPad0] != 0) {
       EraseMessage();
       return 0;
     }
-    if (keyState[kKeyOne] + keyState[kKeyPadOne] != 0) {
+    if (keyState[kKey1] + keyState[kKeyPad1] != 0) {
       EraseMessage();
       return 1;
     }

@@ -30,7 +30,7 @@ void BeginDraw() {}
 void ClearMapArea() {
   frameStampMs = GetClockMs(0);
   BeginDraw();
-  DrawRect(176, 0, 464, 288, PackColor(0, 0, 0), 1);
+  DrawRect(kMapLeft, kMapTop, kMapRight, kMapBottom, PackColor(0, 0, 0), 1);
   PresentFrame();
   WaitFrame(4);
 }
@@ -40,18 +40,18 @@ int CompareDissolveKeys(const DissolveCell* a, const DissolveCell* b) { return a
 void DissolveMapArea() {
   // The front buffer shows every square the moment it is drawn.
   SelectDrawTarget(kFrontBuffer);
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j) {
-      DissolveCell& cell = dissolveCells[9 * i + j];
-      cell.x = 176 + 32 * j;
-      cell.y = 32 * i;
+  for (int i = 0; i < kViewCells; ++i) {
+    for (int j = 0; j < kViewCells; ++j) {
+      DissolveCell& cell = dissolveCells[kViewCells * i + j];
+      cell.x = kMapLeft + kCellSize * j;
+      cell.y = kMapTop + kCellSize * i;
     }
   }
   for (DissolveCell& cell : dissolveCells) cell.key = random31() % 1000;
   SortWithComparator(dissolveCells, kDissolveCellCount, CompareDissolveKeys);
   for (const DissolveCell& cell : dissolveCells) {
     frameStampMs = GetClockMs(0);
-    DrawRect(cell.x, cell.y, cell.x + 32, cell.y + 32, PackColor(0, 0, 0), 1);
+    DrawRect(cell.x, cell.y, cell.x + kCellSize, cell.y + kCellSize, PackColor(0, 0, 0), 1);
     WaitFrame(10);
   }
   SelectDrawTarget(kBackBuffer);

@@ -22,8 +22,8 @@ static_assert(sizeof counterPatchBoxes / sizeof counterPatchBoxes[0] ==
 
 // The frame columns and all four panels on the current draw target.
 static void DrawFrameAndPanels() {
-  for (int i = 0; i < 9; ++i) DrawImage(144, 32 * i, frameTiles[0], 1);
-  for (int i = 0; i < 9; ++i) DrawImage(464, 32 * i, frameTiles[1], 1);
+  for (int i = 0; i < kViewCells; ++i) DrawImage(kMapLeft - kCellSize, kCellSize * i, frameTiles[0], 1);
+  for (int i = 0; i < kViewCells; ++i) DrawImage(kMapRight, kCellSize * i, frameTiles[1], 1);
   DrawLeftPanel();
   DrawRightPanel();
   DrawMessagePanels();

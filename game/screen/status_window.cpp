@@ -5,7 +5,6 @@
 #include "game/screen/screen_frame.h"
 #include "game/state.h"
 
-constexpr int kInventorySlots = 7;  // storyVars[0] to storyVars[6]
 constexpr int kItemCodeCount = 4;   // 0 none, 1 letter, 2 badge, 3 hammer
 
 // A bullet and the item's name, padded with full-width spaces to seven
@@ -26,15 +25,15 @@ static void DrawStatusPass() {
   // オーワン：♂
   DrawTextFormatted(16, 0, textColour, "\x83\x49\x81\x5b\x83\x8f\x83\x93\x81\x46\x81\x89");
   // The prologue (stage 0) shows neither health nor money.
-  if (storyVars[8] != 0) {
+  if (storyVars[kStoryStage] != 0) {
     DrawTextFormatted(32, 32, textColour, "\x91\xcc\x97\xcd\x81\x46");  // 体力：
     DrawTextFormatted(80, 32, textColour, "%03d", heroHealth);
     DrawTextFormatted(32, 48, textColour, "\x92\xca\x89\xdd\x81\x46");  // 通貨：
-    DrawTextFormatted(80, 48, textColour, "%03d", storyVars[7]);
+    DrawTextFormatted(80, 48, textColour, "%03d", storyVars[kStoryMoney]);
   }
   DrawTextFormatted(16, 80, textColour, "\x8f\x8a\x8e\x9d\x95\x69\x81\x46");  // 所持品：
   for (int slot = 0; slot < kInventorySlots; ++slot) {
-    int code = storyVars[slot];
+    int code = storyVars[kStoryInventory + slot];
     if (code >= 0 && code < kItemCodeCount) {
       DrawTextAt(24, 128 + 16 * slot, slotTexts[code], textColour, 0);
     }
@@ -54,8 +53,8 @@ void ShowStatus() {
 
 void AddItem(int itemCode) {
   for (int slot = 0; slot < kInventorySlots; ++slot) {
-    if (storyVars[slot] == 0) {
-      storyVars[slot] = itemCode;
+    if (storyVars[kStoryInventory + slot] == 0) {
+      storyVars[kStoryInventory + slot] = itemCode;
       break;
     }
   }
@@ -66,7 +65,7 @@ void AddItem(int itemCode) {
 void RemoveItem(int itemCode) {
   // The other items keep their slots: the inventory is not packed.
   for (int slot = 0; slot < kInventorySlots; ++slot) {
-    if (storyVars[slot] == itemCode) storyVars[slot] = 0;
+    if (storyVars[kStoryInventory + slot] == itemCode) storyVars[kStoryInventory + slot] = 0;
   }
   ShowStatus();
 }

@@ -59,7 +59,7 @@ static void TypeIntroText() {
       if (messageLines[line][b] == '$' && messageLines[line][b + 1] == ' ') return;
       introChar[0] = static_cast<char>(messageLines[line][b]);
       introChar[1] = static_cast<char>(messageLines[line][b + 1]);
-      DrawTextFormatted(128 + 8 * b, 304 + 16 * line, textColour, "%s", introChar);
+      DrawTextFormatted(kMessageTextX + 8 * b, kMessageTextY + kMessageLineHeight * line, textColour, "%s", introChar);
       WaitFrame(40);
     }
   }
@@ -68,11 +68,11 @@ static void TypeIntroText() {
 void ShowIntro() {
   LoadImageTiles("varnholt\\image.bmp", 1, 1, 1, 288, 288, &introPicture, 0);
   BeginDraw();
-  DrawImage(176, 0, introPicture, 1);
+  DrawImage(kMapLeft, kMapTop, introPicture, 1);
   PresentFrame();
   frameStampMs = GetClockMs(0);
   BeginDraw();
-  DrawImage(176, 0, introPicture, 1);  // now on the other buffer
+  DrawImage(kMapLeft, kMapTop, introPicture, 1);  // now on the other buffer
   BeginDraw();
   WaitFrame(4);
   LoadScenarioRecord(1);

@@ -4,17 +4,17 @@
 
 // Placeholder until the church is built: no building opens and no encounter
 // is rolled anywhere in the prologue.
-int PrologueTable() { return 2; }
+int PrologueTable() { return kEventNoRoll; }
 
 // Placeholders until the chapters' buildings are built: no event anywhere.
-int Chapter1Table() { return 0; }
-int Chapter2Table() { return 0; }
-int Chapter3Table() { return 0; }
-int EndingTable() { return 0; }
-int NightTable() { return 0; }
+int Chapter1Table() { return kEventNone; }
+int Chapter2Table() { return kEventNone; }
+int Chapter3Table() { return kEventNone; }
+int EndingTable() { return kEventNone; }
+int NightTable() { return kEventNone; }
 
 void SelectChapterTable() {
-  switch (storyVars[38]) {
+  switch (storyVars[kStoryChapter]) {
     case 1: eventTable = Chapter1Table; break;
     case 2: eventTable = Chapter2Table; break;
     case 3: eventTable = Chapter3Table; break;

@@ -7,4 +7,4 @@ int Chapter2Table();
 int Chapter3Table();
 int EndingTable();
 int NightTable();
-void SelectChapterTable();  // eventTable from the chapter, storyVars[38]
+void SelectChapterTable();  // eventTable from the chapter in storyVars

@@ -3,10 +3,7 @@
 #include "game/state.h"
 #include "game/town/town_layers.h"
 
-constexpr int kWindowCells = 9;     // the window is 9 x 9 cells
 constexpr int kWindowReach = 4;     // cells shown on each side of the hero
-constexpr int kMapLeft = 176;       // screen position of the window's top-left cell
-constexpr int kCellSize = 32;
 
 constexpr int kWaterCode = 33;      // ground that shows pictures 33 and 34 in turn
 constexpr int kWaterHold = 4;       // calls each water picture stays
@@ -36,11 +33,11 @@ using PictureForCode = const ImageHandle* (*)(int code);
 
 // Draws one layer over the window.
 static void DrawWindowLayer(const signed char (*layer)[kTownSize], PictureForCode pictureFor) {
-  for (int i = 0; i < kWindowCells; ++i) {
-    for (int j = 0; j < kWindowCells; ++j) {
+  for (int i = 0; i < kViewCells; ++i) {
+    for (int j = 0; j < kViewCells; ++j) {
       const int code = layer[heroTownRow - kWindowReach + i][heroTownCol - kWindowReach + j];
       if (const ImageHandle* picture = pictureFor(code)) {
-        DrawImage(kMapLeft + kCellSize * j, kCellSize * i, *picture, 1);
+        DrawImage(kMapLeft + kCellSize * j, kMapTop + kCellSize * i, *picture, 1);
       }
     }
   }
@@ -58,16 +55,16 @@ static void AdvanceAnimation(int& timer, int& frame, int hold) {
 
 static const ImageHandle* GroundPicture(int code) {
   if (code == -1) return nullptr;
-  return &tileSet[0][code == kWaterCode ? kWaterCode + waterFrame : code];
+  return &tileSet[kTileSetGround][code == kWaterCode ? kWaterCode + waterFrame : code];
 }
 
 static const ImageHandle* ObjectPicture(int code) {
   if (code == 0) return nullptr;
-  return &tileSet[1][code == kAnimatedObject ? kAnimatedObject + objectFrame : code];
+  return &tileSet[kTileSetObjects][code == kAnimatedObject ? kAnimatedObject + objectFrame : code];
 }
 
 static const ImageHandle* MarkerPicture(int code) {
-  if (code != kMarkerCode || storyVars[29] == 0) return nullptr;
+  if (code != kMarkerCode || storyVars[kStoryMarkerShown] == 0) return nullptr;
   return &markerPictures[markerFrame];
 }
 
@@ -99,14 +96,14 @@ void UpdateTownBlocking() {
 
 void SelectTileSets() {
   if (isNight == 0) {
-    tileSet[0] = townTilesDay;
-    tileSet[1] = objectTilesDay;
-    tileSet[2] = roomTilesDay;
-    tileSet[3] = doorTilesDay;
+    tileSet[kTileSetGround] = townTilesDay;
+    tileSet[kTileSetObjects] = objectTilesDay;
+    tileSet[kTileSetRoom] = roomTilesDay;
+    tileSet[kTileSetDoors] = doorTilesDay;
   } else if (isNight == 1) {
-    tileSet[0] = townTilesNight;
-    tileSet[1] = objectTilesNight;
-    tileSet[2] = roomTilesNight;
-    tileSet[3] = doorTilesNight;
+    tileSet[kTileSetGround] = townTilesNight;
+    tileSet[kTileSetObjects] = objectTilesNight;
+    tileSet[kTileSetRoom] = roomTilesNight;
+    tileSet[kTileSetDoors] = doorTilesNight;
   }
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "kit/key_codes.h"
 #include "kit/script/script_device.h"
 
 namespace script {
@@ -26,21 +27,21 @@ struct NamedCode {
 // clang-format off
 // DirectInput key codes by the names a script uses.
 constexpr NamedCode kNamedCodes[] = {
-  {"ESCAPE", 0x01}, {"1", 0x02}, {"2", 0x03}, {"3", 0x04}, {"4", 0x05}, {"5", 0x06},
-  {"6", 0x07}, {"7", 0x08}, {"8", 0x09}, {"9", 0x0A}, {"0", 0x0B}, {"MINUS", 0x0C},
-  {"EQUALS", 0x0D}, {"BACK", 0x0E}, {"TAB", 0x0F},
-  {"Q", 0x10}, {"W", 0x11}, {"E", 0x12}, {"R", 0x13}, {"T", 0x14}, {"Y", 0x15},
-  {"U", 0x16}, {"I", 0x17}, {"O", 0x18}, {"P", 0x19}, {"RETURN", 0x1C}, {"LCONTROL", 0x1D},
-  {"A", 0x1E}, {"S", 0x1F}, {"D", 0x20}, {"F", 0x21}, {"G", 0x22}, {"H", 0x23},
-  {"J", 0x24}, {"K", 0x25}, {"L", 0x26}, {"LSHIFT", 0x2A},
-  {"Z", 0x2C}, {"X", 0x2D}, {"C", 0x2E}, {"V", 0x2F}, {"B", 0x30}, {"N", 0x31},
-  {"M", 0x32}, {"RSHIFT", 0x36}, {"LALT", 0x38}, {"SPACE", 0x39},
-  {"F1", 0x3B}, {"F2", 0x3C}, {"F3", 0x3D}, {"F4", 0x3E}, {"F5", 0x3F}, {"F6", 0x40},
-  {"F7", 0x41}, {"F8", 0x42}, {"F9", 0x43}, {"F10", 0x44}, {"F11", 0x57}, {"F12", 0x58},
-  {"KP7", 0x47}, {"KP8", 0x48}, {"KP9", 0x49}, {"KP4", 0x4B}, {"KP5", 0x4C}, {"KP6", 0x4D},
-  {"KP1", 0x4F}, {"KP2", 0x50}, {"KP3", 0x51}, {"KP0", 0x52},
-  {"KPENTER", 0x9C}, {"RCONTROL", 0x9D}, {"RALT", 0xB8},
-  {"UP", 0xC8}, {"LEFT", 0xCB}, {"RIGHT", 0xCD}, {"DOWN", 0xD0},
+  {"ESCAPE", kKeyEscape}, {"1", kKey1}, {"2", kKey2}, {"3", kKey3}, {"4", kKey4}, {"5", kKey5},
+  {"6", kKey6}, {"7", kKey7}, {"8", kKey8}, {"9", kKey9}, {"0", kKey0}, {"MINUS", kKeyMinus},
+  {"EQUALS", kKeyEquals}, {"BACK", kKeyBack}, {"TAB", kKeyTab},
+  {"Q", kKeyQ}, {"W", kKeyW}, {"E", kKeyE}, {"R", kKeyR}, {"T", kKeyT}, {"Y", kKeyY},
+  {"U", kKeyU}, {"I", kKeyI}, {"O", kKeyO}, {"P", kKeyP}, {"RETURN", kKeyReturn}, {"LCONTROL", kKeyLeftControl},
+  {"A", kKeyA}, {"S", kKeyS}, {"D", kKeyD}, {"F", kKeyF}, {"G", kKeyG}, {"H", kKeyH},
+  {"J", kKeyJ}, {"K", kKeyK}, {"L", kKeyL}, {"LSHIFT", kKeyLeftShift},
+  {"Z", kKeyZ}, {"X", kKeyX}, {"C", kKeyC}, {"V", kKeyV}, {"B", kKeyB}, {"N", kKeyN},
+  {"M", kKeyM}, {"RSHIFT", kKeyRightShift}, {"LALT", kKeyLeftAlt}, {"SPACE", kKeySpace},
+  {"F1", kKeyF1}, {"F2", kKeyF2}, {"F3", kKeyF3}, {"F4", kKeyF4}, {"F5", kKeyF5}, {"F6", kKeyF6},
+  {"F7", kKeyF7}, {"F8", kKeyF8}, {"F9", kKeyF9}, {"F10", kKeyF10}, {"F11", kKeyF11}, {"F12", kKeyF12},
+  {"KP7", kKeyPad7}, {"KP8", kKeyPad8}, {"KP9", kKeyPad9}, {"KP4", kKeyPad4}, {"KP5", kKeyPad5}, {"KP6", kKeyPad6},
+  {"KP1", kKeyPad1}, {"KP2", kKeyPad2}, {"KP3", kKeyPad3}, {"KP0", kKeyPad0},
+  {"KPENTER", kKeyPadEnter}, {"RCONTROL", kKeyRightControl}, {"RALT", kKeyRightAlt},
+  {"UP", kKeyUp}, {"LEFT", kKeyLeft}, {"RIGHT", kKeyRight}, {"DOWN", kKeyDown},
   {"MOUSELEFT", kMouseLeft}, {"MOUSERIGHT", kMouseRight},
 };
 // clang-format on
