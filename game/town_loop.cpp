@@ -110,20 +110,18 @@ static void DayReturns() {
   SpinUntilSinceStamp(kSceneChangePauseMs);
 }
 
-// Advances the day/night count by one town frame; the count stands while
-// time is frozen.
+// Advances the day/night count by one town frame and switches day and night.
+// Mended: while time is frozen the step does nothing at all, tested before the
+// switches, so a freeze begun in the night-fall frame holds the day (the game as
+// designed let night fall and then held the night, shutting the story's houses).
 static void AdvanceDayNight() {
+  if (storyVars[kStoryTimeFrozen] != 0) return;
   const int old = dayNightCounter++;
-  bool countRestarted = false;
-  // A freeze that began on the night-fall frame holds the count at 999: night has fallen once already.
-  if (old == kNightFallsAfter && isNight == 0) {
+  if (old == kNightFallsAfter) {
     NightFalls();
   } else if (old == kDayReturnsAfter) {
     DayReturns();
-    countRestarted = true;
   }
-  // A freeze that begins on the dawn frame holds the fresh count at 0, not -1.
-  if (storyVars[kStoryTimeFrozen] != 0 && !countRestarted) --dayNightCounter;
 }
 
 void RunTownLoop() {

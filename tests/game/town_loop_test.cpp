@@ -294,36 +294,41 @@ TEST_F(DayNightTest, CountStandsWhileTimeIsFrozen) {
   EXPECT_EQ(Run(1500, nullptr), expected);
 }
 
-TEST_F(DayNightTest, FreezeOnTheNightFallFrameFallsOnce) {
-  dayNightCounter = 990;
-  int frozenFrames = 0;
-  std::vector<DayNight> expected;
-  AddRun(expected, 990, 999, 0, false);   // the freeze begins in the last of these
-  expected.push_back({1000, 0, false});   // the one night fall
-  for (int k = 0; k < 5; ++k) expected.push_back({999, 1, true});
-  AddRun(expected, 1000, 1001, 1, true);  // thawed: the night goes on
-  auto freeze = [&](const DayNight& d) {
-    if (d == DayNight{999, 0, false}) storyVars[28] = 1;
-    if (d == DayNight{999, 1, true} && ++frozenFrames == 5) storyVars[28] = 0;
+// Time frozen from the present of the frame whose old count is `at` until the
+// fifth present after it.
+std::function<void(const DayNight&)> FreezeFromCount(int at) {
+  return [at, began = false, frozenPresents = 0](const DayNight& d) mutable {
+    if (!began && d.counter == at) {
+      storyVars[28] = 1;
+      began = true;
+    } else if (began && storyVars[28] != 0 && ++frozenPresents == 5) {
+      storyVars[28] = 0;
+    }
   };
-  EXPECT_EQ(Run(static_cast<int>(expected.size()), freeze), expected);
 }
 
-TEST_F(DayNightTest, FreezeOnTheDawnFrameHoldsTheFreshCount) {
+// Mended: a freeze begun in the night-fall frame holds the day; night falls
+// in the first frame after the thaw.
+TEST_F(DayNightTest, FreezeOnTheNightFallFrameHoldsTheDay) {
+  dayNightCounter = 990;
+  std::vector<DayNight> expected;
+  AddRun(expected, 990, 999, 0, false);   // the freeze begins in the last of these
+  for (int k = 0; k < 5; ++k) expected.push_back({999, 0, false});
+  expected.push_back({1000, 0, false});   // thawed: night falls
+  AddRun(expected, 1000, 1001, 1, true);
+  EXPECT_EQ(Run(static_cast<int>(expected.size()), FreezeFromCount(999)), expected);
+}
+
+TEST_F(DayNightTest, FreezeOnTheDawnFrameHoldsTheNight) {
   dayNightCounter = 1995;
   isNight = 1;
   eventTable = NightTable;
-  int frozenFrames = 0;
   std::vector<DayNight> expected;
   AddRun(expected, 1995, 1999, 1, true);
-  expected.push_back({2000, 1, true});    // dawn, once
-  for (int k = 0; k < 5; ++k) expected.push_back({0, 0, false});
-  AddRun(expected, 1, 2, 0, false);
-  auto freeze = [&](const DayNight& d) {
-    if (d.counter == 1999) storyVars[28] = 1;
-    if (d == DayNight{0, 0, false} && ++frozenFrames == 5) storyVars[28] = 0;
-  };
-  EXPECT_EQ(Run(static_cast<int>(expected.size()), freeze), expected);
+  for (int k = 0; k < 5; ++k) expected.push_back({1999, 1, true});
+  expected.push_back({2000, 1, true});    // thawed: dawn
+  AddRun(expected, 0, 1, 0, false);
+  EXPECT_EQ(Run(static_cast<int>(expected.size()), FreezeFromCount(1999)), expected);
 }
 
 struct EntryCase {
