@@ -20,6 +20,7 @@ int heroTownRow = 4;
 int heroFacing = kDirDown;
 int heroStep = 0;
 int lastDir = 0;
+int heroArrivalDir = kDirDown;
 int townInputArmed = 1;
 int townWalkActive = 0;
 int townWalkIndex = 0;

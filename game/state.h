@@ -71,6 +71,7 @@ extern int heroTownRow;      // row in the town grids
 extern int heroFacing;       // direction code 1 to 4
 extern int heroStep;         // 0/1: the walking picture
 extern int lastDir;          // direction of the last key poll; 6 for none
+extern int heroArrivalDir;   // direction of the last move that changed the town cell
 extern int townInputArmed;   // 0 makes the next town frame skip its move
 extern int townWalkActive;   // 1 while the prologue's scripted walk runs
 extern int townWalkIndex;    // next entry of townWalkScript

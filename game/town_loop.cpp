@@ -22,23 +22,26 @@ static void StepHero(int direction) {
     default: return;
   }
   heroStep ^= 1;
+  heroArrivalDir = direction;
 }
 
-// Passes over this frame's key states until a direction other than the last
-// one is taken or the step time is over. The keys are not read again.
-static void PollTownKeys() {
+int PollDirection() {
   for (;;) {
-    if (MsSinceStamp() >= stepIntervalMs) return;
+    if (MsSinceStamp() >= stepIntervalMs) return 0;
     for (const DirectionKeys& keys : directionKeys) {
       const bool pressed = keyState[keys.cursorKey] != 0 || keyState[keys.padKey] != 0;
       if (!pressed || keys.direction == lastDir) continue;
       lastDir = keys.direction;
       heroFacing = keys.direction;
-      if (heroBlocked[keys.direction - 1] == 0) StepHero(keys.direction);
-      return;
+      return keys.direction;
     }
     lastDir = kDirNone;
   }
+}
+
+static void PollTownKeys() {
+  const int direction = PollDirection();
+  if (direction != 0 && heroBlocked[direction - 1] == 0) StepHero(direction);
 }
 
 void TownWalkStep(const int* script) {
@@ -64,7 +67,9 @@ void DrawTownFrame(int askEventTable) {
 }
 
 void PlaceHeroAtEntry() {
-  switch (heroFacing) {
+  // Mended: by the way he came onto the cell, not by heroFacing, which a push
+  // against a wall may have turned, placing him inside the opposite wall.
+  switch (heroArrivalDir) {
     case kDirUp: heroX = kHeroTownX; heroY = kRoomBottom; break;  // in by the bottom edge
     case kDirDown: heroX = kHeroTownX; heroY = kRoomTop; break;   // by the top edge
     case kDirRight: heroX = kRoomLeft; heroY = kHeroTownY; break; // by the left edge
@@ -74,6 +79,7 @@ void PlaceHeroAtEntry() {
 }
 
 int EnterEventIfAny() {
+  ClearRoomGrid();  // so a door never leads into a room of an earlier building
   const int answer = eventTable();
   if (answer == kEventNoRoll) return kEventNoRoll;
   if (answer != kEventEnter) return kEventNone;

@@ -332,16 +332,18 @@ TEST_F(DayNightTest, FreezeOnTheDawnFrameHoldsTheNight) {
 }
 
 struct EntryCase {
-  int facing;
+  int arrival;  // the way the last town step went
   int x, y;
 };
-void PrintTo(const EntryCase& c, std::ostream* out) { *out << "facing " << c.facing; }
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << "arrived by " << c.arrival; }
 class EntryPlace : public TownLoopTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(EntryPlace, HeroStandsAtTheEdgeHeWalksInBy) {
   heroX = 300;
   heroY = 100;
-  heroFacing = GetParam().facing;
+  heroArrivalDir = GetParam().arrival;
+  // A push against a wall turned him afterwards: the facing must not decide.
+  heroFacing = GetParam().arrival == kDirRight ? kDirLeft : kDirRight;
   PlaceHeroAtEntry();
   EXPECT_EQ(heroX, GetParam().x);
   EXPECT_EQ(heroY, GetParam().y);

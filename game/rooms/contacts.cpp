@@ -1,0 +1,117 @@
+#include "game/rooms/contacts.h"
+
+#include "game/state.h"
+
+int glitterPicture = 0;
+
+int roomChangeKind = kRoomChangeNone;
+int roomEntryX = 0;
+int roomEntryY = 0;
+int roomEntryTiles = 0;
+
+constexpr int kTouchReach = kCellSize - 1;  // pictures share a column or row within 31 px
+
+int TouchSide(int x, int y) {
+  const bool sharesColumns = heroX >= x - kTouchReach && heroX <= x + kTouchReach;
+  const bool sharesRows = heroY >= y - kTouchReach && heroY <= y + kTouchReach;
+  int side = kNoTouch;
+  if (sharesColumns && heroY == y + kCellSize) {
+    side = kDirUp;  // the hero is below it
+  } else if (sharesColumns && heroY == y - kCellSize) {
+    side = kDirDown;
+  } else if (sharesRows && heroX == x - kCellSize) {
+    side = kDirRight;  // the hero is left of it
+  } else if (sharesRows && heroX == x + kCellSize) {
+    side = kDirLeft;
+  }
+  if (side != kNoTouch) heroBlocked[side - 1] = 1;
+  return side;
+}
+
+int DrawNpc(int x, int y, ImageHandle* pictures, int* facing) {
+  const int shown = *facing;
+  int answer = 0;
+  if (TouchSide(x, y) == heroBumpDir) {
+    *facing = heroBumpDir;
+    answer = 1;
+  }
+  // The facing read before the push: a person turns from its next draw on.
+  DrawImage(x, y, pictures[shown - 1], 1);
+  return answer;
+}
+
+int DrawGlitterItem(const SpotRecord* spot) {
+  if (TouchSide(spot->x, spot->y) == heroBumpDir) {
+    glitterPicture = kPushedItemPicture;
+    DrawImage(spot->x, spot->y, itemPictures[kPushedItemPicture], 1);
+    return 1;
+  }
+  if (sceneRedraw == 0) glitterPicture = random31() % kItemPictureCount;
+  DrawImage(spot->x, spot->y, itemPictures[glitterPicture], 1);
+  return 0;
+}
+
+// A door in the middle of one side of the room.
+struct DoorPlace {
+  int picture;     // in the door sheet
+  int x;           // where it is drawn
+  int y;
+  int spotX;       // where the wall rule stops the hero in front of it
+  int spotY;
+  int rowStep;     // the neighbouring cell of roomGrid behind it
+  int columnStep;
+  int entryX;      // the hero's place in that room: before its door back
+  int entryY;
+};
+
+// clang-format off
+static const DoorPlace doorPlaces[kWalkDirections] = {
+    // picture, x,   y,   spotX, spotY, rowStep, columnStep, entryX, entryY
+    {0,         304, 0,   304,   24,    -1,      0,          304,    216},  // 1 top
+    {3,         304, 224, 304,   216,   1,       0,          304,    24},   // 2 bottom
+    {1,         432, 128, 400,   128,   0,       1,          208,    128},  // 3 right
+    {2,         176, 128, 208,   128,   0,       -1,         400,    128},  // 4 left
+};
+// clang-format on
+static_assert(sizeof doorPlaces / sizeof doorPlaces[0] == kWalkDirections);
+
+// Draws the door of side 1-4 and answers whether the hero pushed into it;
+// any other side draws nothing and answers false.
+static bool DrawDoorPicture(int side, const DoorPlace** place) {
+  if (side < kDirUp || side > kDirLeft) return false;
+  const DoorPlace& door = doorPlaces[side - 1];
+  *place = &door;
+  DrawImage(door.x, door.y, tileSet[kTileSetDoors][door.picture], 1);
+  return heroX == door.spotX && heroY == door.spotY && heroBumpDir == side;
+}
+
+int RequestRoomChange(int rowStep, int columnStep, int entryX, int entryY, int kind, int tiles) {
+  // Refused where the building has no room: the grid's edge or an empty
+  // cell. Mended: the push used to call an empty handler.
+  const int row = storyVars[kStoryRoomRow] + rowStep;
+  const int column = storyVars[kStoryRoomCol] + columnStep;
+  if (row < 0 || row >= kRoomGridSize || column < 0 || column >= kRoomGridSize) return 0;
+  if (roomGrid[row][column] == nullptr) return 0;
+  storyVars[kStoryRoomRow] = row;
+  storyVars[kStoryRoomCol] = column;
+  currentRoom = roomGrid[row][column];
+  roomEntryX = entryX;
+  roomEntryY = entryY;
+  roomChangeKind = kind;
+  roomEntryTiles = tiles;
+  return 1;
+}
+
+int DrawDoor(int side, int tiles) {
+  const DoorPlace* door = nullptr;
+  if (!DrawDoorPicture(side, &door)) return 0;
+  if (RequestRoomChange(door->rowStep, door->columnStep, door->entryX, door->entryY, kRoomChangeDoor, tiles) == 0) {
+    return 0;
+  }
+  return side;
+}
+
+int DrawClosedDoor(int side) {
+  const DoorPlace* door = nullptr;
+  return DrawDoorPicture(side, &door) ? 1 : 0;
+}
