@@ -83,3 +83,13 @@ int AskYesNo(int record) {
     }
   }
 }
+
+static int AnswerKeyHeld() {
+  return keyState[kKey0] + keyState[kKeyPad0] + keyState[kKey1] + keyState[kKeyPad1];
+}
+
+void WaitAnswerKeysReleased() {
+  // A failed key reading ends the wait; AskYesNo then fails the same way.
+  while (ReadAllKeys(keyState) == 0 && AnswerKeyHeld() != 0) {
+  }
+}

@@ -8,3 +8,6 @@ void ShowMessage();                   // draws messageLines and presents
 void EraseMessage();                  // repaints the message panels on both buffers
 void ShowScenario(int record);        // shows a record until any key
 int AskYesNo(int record);             // 0 for the "0" key, 1 for the "1" key
+// Mended: the bishop and the innkeeper call this before AskYesNo, so a "0" or
+// "1" still held from the message before cannot answer a question unseen.
+void WaitAnswerKeysReleased();
