@@ -17,28 +17,6 @@ void PlaceholderRoomFrame() {
 
 }  // namespace
 
-// ---- Inn: placeholder until the inn is built -----------------------------------
-void InnEntranceRoom() { PlaceholderRoomFrame(); }
-void InnRoomDay() { PlaceholderRoomFrame(); }
-void InnRoomNight() { PlaceholderRoomFrame(); }
-void InnRoomRested() { PlaceholderRoomFrame(); }
-
-// ---- Ring hall and glittering spot: placeholder until they are built ----------
-void RingHallRoom() { PlaceholderRoomFrame(); }
-void RingHallFirstVisit() { PlaceholderRoomFrame(); }
-void RingHallHammerRoom() { PlaceholderRoomFrame(); }
-void RingHallEmptyRoom() { PlaceholderRoomFrame(); }
-void GlitterRoom() { PlaceholderRoomFrame(); }
-
-// ---- Errand houses: placeholder until they are built ---------------------------
-void ErrandHouseFirst() { PlaceholderRoomFrame(); }
-void ErrandHouseSecond() { PlaceholderRoomFrame(); }
-void ErrandHouseDone() { PlaceholderRoomFrame(); }
-void ErrandHouse7() { PlaceholderRoomFrame(); }
-void ErrandHouse7Done() { PlaceholderRoomFrame(); }
-void ErrandHouse8() { PlaceholderRoomFrame(); }
-void ErrandHouse8Done() { PlaceholderRoomFrame(); }
-
 // ---- Badge houses and the marked house: placeholder until they are built -------
 template <int kHouse> void BadgeHouseEntrance() { PlaceholderRoomFrame(); }
 template <int kHouse> void BadgeHouseRoom() { PlaceholderRoomFrame(); }

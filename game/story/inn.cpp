@@ -1,0 +1,133 @@
+// The inn: an entrance and the innkeeper's room to its left, where the hero
+// pays for a rest that restores his health and, at night, ends the night.
+#include "game/rooms/contacts.h"
+#include "game/rooms/room_draw.h"
+#include "game/rooms/room_loop.h"
+#include "game/screen/message_window.h"
+#include "game/screen/pacing.h"
+#include "game/screen/status_window.h"
+#include "game/state.h"
+#include "game/story/event_tables.h"
+#include "game/story/room_handlers.h"
+#include "game/story/story_places.h"
+#include "game/town/hero_sprite.h"
+
+namespace {
+
+constexpr int kEntranceLayout = 6;   // walls along the top row and the left column
+constexpr int kEntranceWallRule = 6;
+constexpr int kInnRoomLayout = 19;   // stone walls on all four sides
+constexpr int kInnRoomWallRule = 15;
+
+constexpr int kDayPrice = 1;
+constexpr int kNightPrice = 5;
+constexpr int kRestedHealth = 100;
+constexpr int kSceneChangePauseMs = 4;
+
+// Records of the inn.
+constexpr int kRecordRestQuestion = 7;
+constexpr int kRecordClosedDoor = 8;
+constexpr int kRecordInnkeeperDay = 11;
+constexpr int kRecordInnkeeperNight = 12;
+constexpr int kRecordInnkeeperRested = 13;
+constexpr int kRecordTooLittleMoney = 14;
+
+// roomEventState in the inn room.
+constexpr int kStateInnkeeper = kRoomEventFirst;
+constexpr int kStateClosedDoor = kRoomEventSecond;
+constexpr int kStateAfterRest = kRoomEventContinue;
+
+// Door sides are direction codes.
+constexpr int kSideTop = kDirUp;
+constexpr int kSideRight = kDirRight;
+constexpr int kSideLeft = kDirLeft;
+
+// The frame that the three handlers of the inn room share.
+void DrawInnRoom() {
+  BeginRoomFrame(roomLayouts[kInnRoomLayout], kInnRoomWallRule);
+  DrawDoor(kSideRight, kEntryTilesTimeOfDay);
+  NoteContact(DrawClosedDoor(kSideTop), kStateClosedDoor);
+  NoteContact(DrawClosedDoor(kSideLeft), kStateClosedDoor);
+  // Tested last, so a push on the innkeeper wins over a door in the same frame.
+  NoteContact(DrawNpc(npcInnkeeper.x, npcInnkeeper.y, npcInnkeeper.pictures, npcInnkeeper.facing),
+              kStateInnkeeper);
+  DrawHero();
+  PresentRoomFrame();
+}
+
+// Neither closed door leads anywhere. True when the event ran.
+bool ClosedDoorEvent() {
+  if (roomEventState != kStateClosedDoor) return false;
+  BeginRoomEvent();
+  ShowScenario(kRecordClosedDoor);
+  roomEventState = kRoomEventNone;
+  return true;
+}
+
+// The innkeeper's greeting, the question and, on "0" with money enough, the
+// rest. A night rest brings the day back at once.
+void InnkeeperEvent(int greeting, int price, bool atNight) {
+  BeginRoomEvent();
+  ShowScenario(greeting);
+  WaitAnswerKeysReleased();  // mended: a "0" held from the greeting would buy the rest unasked
+  if (AskYesNo(kRecordRestQuestion) != 0) return;
+  if (storyVars[kStoryMoney] < price) {
+    ShowScenario(kRecordTooLittleMoney);
+    roomEventState = kRoomEventNone;
+    return;
+  }
+  ClearMapArea();
+  storyVars[kStoryMoney] -= price;
+  heroHealth = kRestedHealth;
+  storyVars[kStoryInnRest] = 1;
+  if (atNight) {
+    frameStampMs = GetClockMs(0);
+    SelectChapterTable();
+    dayNightCounter = 0;
+    isNight = 0;
+    SpinUntilSinceStamp(kSceneChangePauseMs);
+  }
+  RebuildRooms();  // the inn room becomes InnRoomRested
+  storyVars[kStoryInnRest] = 0;
+  WaitAnyKey();    // the map area stays black until a key
+  ShowStatus();
+  SkipNextInput();
+  roomEventState = kStateAfterRest;
+  presentHook = FlipReturnZero;
+}
+
+}  // namespace
+
+void InnEntranceRoom() {
+  BeginRoomFrame(roomLayouts[kEntranceLayout], kEntranceWallRule);
+  // The inn room is drawn with the day sheets even at night.
+  DrawDoor(kSideLeft, kEntryTilesDay);
+  DrawHero();
+  PresentRoomFrame();
+}
+
+void InnRoomDay() {
+  DrawInnRoom();
+  if (ClosedDoorEvent()) return;
+  if (roomEventState == kStateInnkeeper) InnkeeperEvent(kRecordInnkeeperDay, kDayPrice, false);
+}
+
+void InnRoomNight() {
+  DrawInnRoom();
+  if (ClosedDoorEvent()) return;
+  if (roomEventState == kStateInnkeeper) InnkeeperEvent(kRecordInnkeeperNight, kNightPrice, true);
+}
+
+void InnRoomRested() {
+  DrawInnRoom();
+  if (ClosedDoorEvent()) return;
+  if (roomEventState == kStateInnkeeper) {
+    BeginRoomEvent();
+    ShowScenario(kRecordInnkeeperRested);
+    roomEventState = kRoomEventNone;
+  } else if (roomEventState == kStateAfterRest) {
+    // The frame right after a rest: presenting goes back to the kit's own.
+    presentHook = PresentFrame;
+    roomEventState = kRoomEventNone;
+  }
+}

@@ -1,0 +1,24 @@
+// The people and the glittering spots of the story's buildings (the church's
+// bishop aside), with the facing each person keeps for the whole run.
+#pragma once
+
+#include "game/rooms/contacts.h"
+
+// ---- Inn ---------------------------------------------------------------------
+extern int innkeeperFacing;          // 1 to 4; rewritten by every push
+extern const NpcRecord npcInnkeeper;
+
+// ---- Ring hall and the glittering spot ---------------------------------------
+extern const SpotRecord spotHammer;  // inside the ring
+extern const SpotRecord spotEvent4;  // over the bottom wall
+extern int ringHallShown;             // 1 once the first visit has shown itself twice
+
+// ---- Errand houses of chapter 1 ---------------------------------------------
+extern int errandAFacing;
+extern int errandBFacing;
+extern int event7Facing;
+extern int event8Facing;
+extern const NpcRecord npcErrandA;    // the event-6 house, first person
+extern const NpcRecord npcErrandB;    // the event-6 house, second person
+extern const NpcRecord npcEvent7;
+extern const NpcRecord npcEvent8;
