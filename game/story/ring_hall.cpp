@@ -18,7 +18,6 @@ constexpr int kOpenWallRule = 0;         // nothing blocks
 constexpr int kGlitterLayout = 2;        // a wall along the bottom row
 constexpr int kGlitterWallRule = 2;
 
-constexpr int kItemHammer = 3;
 
 constexpr int kRecordGlitterSpot = 9;
 constexpr int kRecordHammerTaken = 40;

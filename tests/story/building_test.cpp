@@ -112,7 +112,7 @@ Seen RunWatched(int frames, const Answer& answer, const std::function<void()>& b
 
 void WriteNumberedScenario() {
   std::vector<fixture::RawRecord> records(kRecordCount);
-  for (int n = 0; n < kRecordCount; ++n) records[n][0] = "R" + std::to_string(n);
+  for (int n = 0; n < kRecordCount; ++n) records[n][0] = std::string(1, 'R').append(std::to_string(n));
   fixture::WriteRawScenario(records);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
@@ -22,7 +23,7 @@ using roomvisit::StandInRoom;
 
 constexpr int kHallRow = 30, kHallCol = 26;   // below the church door
 constexpr int kSpotRow = 26, kSpotCol = 26;   // the glittering spot
-constexpr int kHammer = 3, kBadge = 2;
+constexpr int kHammer = kItemHammer, kBadge = kItemBadge;
 constexpr int kVisitFrames = 30;
 
 class RingHallTest : public BuildingTest {
