@@ -3,10 +3,13 @@
 // plays of it overlap as the game asked for and no clip steals another's.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,7 +41,6 @@ struct SoundState {
   std::vector<uint64_t> channelStartedAt;  // start counter per mixer channel
   uint64_t startCount = 0;
   Mix_Music* music = nullptr;
-  std::vector<uint8_t> musicBytes;  // the music streams from here while it plays
 };
 
 SoundState sound;
@@ -50,7 +52,7 @@ Clip* ClipOf(SoundHandle handle) {
 
 // Clips are decoded whole when loaded; the music streams.
 constexpr std::size_t kMaxClipFileBytes = std::size_t{32} << 20;
-constexpr std::size_t kMaxMusicFileBytes = std::size_t{64} << 20;
+constexpr std::size_t kMusicHeadBytes = std::size_t{64} << 10;  // after any ID3v2 tag
 constexpr int kMaxClipSeconds = 10 * 60;
 constexpr uint32_t kLowestRate = 8000;
 constexpr uint32_t kHighestRate = 192000;
@@ -99,9 +101,16 @@ void ReadWavFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
   }
 }
 
+std::size_t Id3v2Bytes(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 10 || !HasAt(bytes, 0, "ID3")) return 0;
+  uint32_t tag = (bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f);
+  return 10 + std::size_t{tag} + ((bytes[5] & 0x10) ? 10 : 0);
+}
+
 // Walks the frames of an MPEG audio stream (after an ID3v2 tag, before an
-// ID3v1 one), as a decoder would find them.
-void ReadMp3Facts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
+// ID3v1 one), as a decoder would find them; only to the first whole frame
+// unless the length is wanted.
+void ReadMp3Facts(const std::vector<uint8_t>& bytes, bool wantLength, SoundFacts& facts) {
   static const uint16_t kBitrates[2][3][15] = {
       {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
@@ -110,11 +119,7 @@ void ReadMp3Facts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
   static const uint32_t kRates[3] = {44100, 48000, 32000};
-  std::size_t at = 0;
-  if (HasAt(bytes, 0, "ID3") && bytes.size() >= 10) {
-    uint32_t tag = (bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f);
-    at = 10 + std::size_t{tag} + ((bytes[5] & 0x10) ? 10 : 0);
-  }
+  std::size_t at = Id3v2Bytes(bytes);
   std::size_t end = bytes.size();
   if (end >= 128 && HasAt(bytes, end - 128, "TAG")) end -= 128;
   uint64_t samples = 0;
@@ -145,6 +150,7 @@ void ReadMp3Facts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
     if (facts.rate == 0) facts.rate = rate;
     samples += frameSamples;
     at += frameBytes;
+    if (!wantLength) break;
   }
   if (samples == 0) facts.refusal = "an MP3 file without one whole frame";
   else facts.seconds = double(samples) / facts.rate;
@@ -172,7 +178,8 @@ void ReadOggFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
 }
 
 // Answers why the sound file is refused, or "" when the decoder may have it.
-// Only clips have a length limit: they are decoded whole.
+// Only clips have a length limit: they are decoded whole. The music's checks
+// see only the head of its file.
 std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
   SoundFacts facts;
   if (HasAt(bytes, 0, "RIFF") && HasAt(bytes, 8, "WAVE")) {
@@ -180,7 +187,7 @@ std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
   } else if (HasAt(bytes, 0, "OggS")) {
     ReadOggFacts(bytes, facts);
   } else if (HasAt(bytes, 0, "ID3") || (bytes.size() >= 2 && bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0)) {
-    ReadMp3Facts(bytes, facts);
+    ReadMp3Facts(bytes, clip, facts);
   } else {
     return "not a WAV, MP3 or Ogg Vorbis sound";
   }
@@ -194,13 +201,40 @@ std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
   return "";
 }
 
-// The file's bytes once they passed the checks; false after logging why not.
-bool ReadSoundFile(const char* what, const std::string& path, bool clip, std::vector<uint8_t>& bytes) {
+// A clip's bytes once they passed the checks; false after logging why not.
+bool ReadClipFile(const std::string& path, std::vector<uint8_t>& bytes) {
   std::string why;
-  if (kitcore::ReadDataFile(path, clip ? kMaxClipFileBytes : kMaxMusicFileBytes, bytes, why)) why = CheckSoundFile(bytes, clip);
+  if (kitcore::ReadDataFile(path, kMaxClipFileBytes, bytes, why)) why = CheckSoundFile(bytes, true);
   if (why.empty()) return true;
-  kitlog::Line("cannot load %s \"%s\": %s", what, path.c_str(), why.c_str());
+  kitlog::Line("cannot load sound \"%s\": %s", path.c_str(), why.c_str());
   return false;
+}
+
+// The music streams from its file: only the head is read here, for the checks.
+// nullptr after logging why not.
+SDL_RWops* OpenMusicFile(const std::string& path) {
+  std::string why;
+  int handle = kitcore::OpenDataFile(path, why);
+  if (handle >= 0) {
+    std::vector<uint8_t> head(10);
+    head.resize(std::size_t(std::max<ssize_t>(pread(handle, head.data(), head.size(), 0), 0)));
+    struct stat info {};
+    fstat(handle, &info);
+    head.resize(std::min<std::size_t>(Id3v2Bytes(head) + kMusicHeadBytes, std::size_t(info.st_size)));
+    head.resize(std::size_t(std::max<ssize_t>(pread(handle, head.data(), head.size(), 0), 0)));
+    why = head.empty() ? "empty file" : CheckSoundFile(head, false);
+  }
+  if (why.empty()) {
+    if (std::FILE* stream = fdopen(handle, "rb")) {
+      if (SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE)) return source;
+      std::fclose(stream);
+      handle = -1;
+    }
+    why = SDL_GetError();
+  }
+  if (handle >= 0) close(handle);
+  kitlog::Line("cannot load music \"%s\": %s", path.c_str(), why.c_str());
+  return nullptr;
 }
 
 // The channel of the clip's group to start next: a free one, else the one
@@ -247,7 +281,6 @@ void Close() {
   Mix_HaltMusic();
   if (sound.music) Mix_FreeMusic(sound.music);
   sound.music = nullptr;
-  std::vector<uint8_t>().swap(sound.musicBytes);
   Mix_HaltChannel(-1);
   for (Clip& clip : sound.clips) Mix_FreeChunk(clip.chunk);
   sound.clips.clear();
@@ -275,7 +308,7 @@ SoundHandle LoadSoundClip(const char* file, int playBuffers, int /*unused*/) {
   if (!sound.audioOpen || !file) return kSoundLoadFailed;  // silent run
   std::string path = MapPath(file);
   std::vector<uint8_t> bytes;
-  if (!ReadSoundFile("sound", path, true, bytes)) return kSoundLoadFailed;
+  if (!ReadClipFile(path, bytes)) return kSoundLoadFailed;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (!chunk) {
     kitlog::Line("cannot load sound \"%s\": %s", path.c_str(), Mix_GetError());
@@ -305,9 +338,9 @@ int StartMusic(const char* file, int mode) {
   NoteCall(KitCall::StartMusic, file);
   if (!sound.audioOpen || !file) return -1;
   std::string path = MapPath(file);
-  std::vector<uint8_t> bytes;
-  if (!ReadSoundFile("music", path, false, bytes)) return -1;
-  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  SDL_RWops* source = OpenMusicFile(path);
+  if (!source) return -1;
+  Mix_Music* music = Mix_LoadMUS_RW(source, 1);
   if (!music) {
     kitlog::Line("cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
     return -1;
@@ -315,7 +348,6 @@ int StartMusic(const char* file, int mode) {
   Mix_HaltMusic();
   if (sound.music) Mix_FreeMusic(sound.music);
   sound.music = music;
-  sound.musicBytes.swap(bytes);  // the vector's storage moves with it
   // Mode 3 loops for the rest of the run; anything else plays once.
   if (Mix_PlayMusic(music, mode == 3 ? -1 : 1) != 0) {
     kitlog::Line("cannot play music \"%s\": %s", path.c_str(), Mix_GetError());
