@@ -170,7 +170,8 @@ TEST(Writer, RoundTripThroughTheGamesReader) {
   };
   std::string source = "# a note\r\n";
   for (size_t n = 0; n < records.size(); ++n) {
-    source += "@" + std::to_string(n) + (n == 1 ? " intro" : "") + "\r\n";
+    source += "@";
+    source += std::to_string(n) + (n == 1 ? " intro" : "") + "\r\n";
     for (const std::string& line : records[n]) source += line + "\r\n";
     source += "\r\n";
   }
