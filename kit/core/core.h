@@ -3,8 +3,10 @@
 // kit operation for the script device's call log. Not for the game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 
@@ -29,6 +31,14 @@ uint16_t Pack565(int red, int green, int blue);  // channels clamped to 0..255
 
 // "varnholt\title.bmp" -> "varnholt/title.bmp"
 std::string MapPath(const char* file);
+
+// ---- Data files ----------------------------------------------------------------
+// Opens a regular file read-only without blocking on the open; -1 with `why`
+// (file not found, not a regular file, ...) otherwise.
+int OpenDataFile(const std::string& path, std::string& why);
+// The whole of a regular file of 1 to maxBytes bytes; false with `why` otherwise.
+bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
+                  std::string& why);
 
 // ---- Pictures ----------------------------------------------------------------
 void ReleaseImages();  // every picture; their handles draw nothing afterwards

@@ -2,11 +2,12 @@
 // screen, and drawing them with the colour key and the tint.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "kit/core/core.h"
@@ -60,14 +61,85 @@ void ReleaseImages() {
   }
 }
 
+// Far beyond anything the screen could show, for pictures loaded or made.
+constexpr int kMaxPictureSide = 4096;
+// The largest picture file worth reading: a 4096 x 4096 BMP of 32-bit pixels.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{kMaxPictureSide} * kMaxPictureSide * 4 + (1 << 16);
+
+static uint32_t Le(const std::vector<uint8_t>& bytes, std::size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+static uint32_t Be32(const std::vector<uint8_t>& bytes, std::size_t at) {
+  return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+static bool SizeAllowed(int64_t width, int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
+static std::string SizeRefusal(int64_t width, int64_t height) {
+  return "picture " + std::to_string(width) + "x" + std::to_string(height) + " is not within 1x1 to 4096x4096";
+}
+
+// Reads the size from the header before anything is decoded, so that a bad
+// header costs nothing. Answers why the picture is refused, or "" when it may
+// be decoded.
+static std::string CheckPictureHeader(const std::vector<uint8_t>& bytes) {
+  int64_t width = 0, height = 0;
+  if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+    uint32_t headerSize = Le(bytes, 14, 4);
+    int64_t bitsPerPixel = 0, compression = 0;
+    if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes
+      width = Le(bytes, 18, 2);
+      height = Le(bytes, 20, 2);
+      bitsPerPixel = Le(bytes, 24, 2);
+    } else if (headerSize >= 40 && bytes.size() >= 34) {
+      width = static_cast<int32_t>(Le(bytes, 18, 4));
+      height = static_cast<int32_t>(Le(bytes, 22, 4));  // negative: rows from the top
+      if (height < 0) height = -height;
+      bitsPerPixel = Le(bytes, 28, 2);
+      compression = Le(bytes, 30, 4);
+    } else {
+      return "not a BMP header the kit knows";
+    }
+    if (!SizeAllowed(width, height)) return SizeRefusal(width, height);
+    uint32_t pixelsAt = Le(bytes, 10, 4);
+    if (pixelsAt >= bytes.size()) return "the pixel data would start beyond the end of the file";
+    // Uncompressed rows (plain or with bit masks) must all be in the file.
+    bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (uncompressed && bitsPerPixel > 0) {
+      int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+      if (pixelsAt + rowBytes * height > static_cast<int64_t>(bytes.size())) {
+        return "the file holds " + std::to_string(bytes.size() - pixelsAt) + " bytes of pixels, not the " +
+               std::to_string(rowBytes * height) + " of a " + std::to_string(width) + "x" + std::to_string(height) +
+               " picture";
+      }
+    }
+    return "";
+  }
+  static const uint8_t kPngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (bytes.size() >= 24 && std::equal(std::begin(kPngStart), std::end(kPngStart), bytes.begin())) {
+    width = Be32(bytes, 16);
+    height = Be32(bytes, 20);
+    if (!SizeAllowed(width, height)) return SizeRefusal(width, height);
+    return "";
+  }
+  return "not a BMP or PNG picture";
+}
+
 // A sheet as 8-bit RGBA bytes, whatever the file held; nullptr after logging why.
 static SDL_Surface* LoadSheet(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    kitlog::Line("cannot load picture \"%s\": file not found", path.c_str());
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (ReadDataFile(path, kMaxPictureFileBytes, bytes, why)) why = CheckPictureHeader(bytes);
+  if (!why.empty()) {
+    kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), why.c_str());
     return nullptr;
   }
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!loaded) {
     kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), SDL_GetError());
     return nullptr;
@@ -131,8 +203,7 @@ int LoadImageTiles(const char* file, int tiles, int across, int down, int tileWi
 
 ImageHandle CreateBlankImage(int width, int height, int /*flags*/) {
   NoteCall(KitCall::CreateBlankImage);
-  // Far beyond anything the screen could show: refuse rather than allocate.
-  if (width < 1 || height < 1 || width > 4096 || height > 4096) return -1;
+  if (!SizeAllowed(width, height)) return -1;
   return MakeImage(width, height);
 }
 

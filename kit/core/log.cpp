@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "kit/core/internal.h"
 
@@ -10,6 +12,8 @@ static std::FILE* logFile = nullptr;
 void Open() {
   if (logFile) return;
   logFile = std::fopen("Log.txt", "w");
+  // The run goes on without a log; an old Log.txt left in place must not pass for this run's.
+  if (!logFile) std::fprintf(stderr, "Log.txt cannot be written (%s): running without a log\n", std::strerror(errno));
 }
 
 void Close() {

@@ -1,11 +1,9 @@
 // The run-time pieces the game reaches directly: its two random generators
 // and reading files by handle.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <string>
 
@@ -59,9 +57,10 @@ static std::set<int> openFiles;
 int FileOpenRead(const char* name) {
   NoteCall(KitCall::FileOpenRead, name);
   std::string path = MapPath(name);
-  int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string why;
+  int handle = OpenDataFile(path, why);
   if (handle < 0) {
-    kitlog::Line("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+    kitlog::Line("cannot open \"%s\": %s", path.c_str(), why.c_str());
     return -1;
   }
   openFiles.insert(handle);

@@ -4,8 +4,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,11 +50,191 @@ Clip* ClipOf(SoundHandle handle) {
   return &sound.clips[handle - 1];
 }
 
-// SDL's "Parameter 'src' is invalid" says nothing useful about a missing file.
-const char* WhyNotLoaded(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return "file not found";
-  return Mix_GetError();
+// Clips are decoded whole when loaded; the music streams.
+constexpr std::size_t kMaxClipFileBytes = std::size_t{32} << 20;
+constexpr std::size_t kMusicHeadBytes = std::size_t{64} << 10;  // after any ID3v2 tag
+constexpr int kMaxClipSeconds = 10 * 60;
+constexpr uint32_t kLowestRate = 8000;
+constexpr uint32_t kHighestRate = 192000;
+
+uint64_t Le(const std::vector<uint8_t>& bytes, std::size_t at, int size) {
+  uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+bool HasAt(const std::vector<uint8_t>& bytes, std::size_t at, const char* text) {
+  std::size_t length = std::strlen(text);
+  return at + length <= bytes.size() && std::memcmp(bytes.data() + at, text, length) == 0;
+}
+
+// What a sound file's headers say, read before the decoder sees any of it.
+struct SoundFacts {
+  std::string refusal;  // empty when the file may be decoded
+  uint32_t rate = 0;
+  double seconds = 0;
+};
+
+void ReadWavFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
+  uint64_t channels = 0, bits = 0, dataBytes = 0;
+  bool haveFormat = false, haveData = false;
+  for (uint64_t at = 12; at + 8 <= bytes.size() && !haveData;) {
+    uint64_t length = Le(bytes, at + 4, 4);
+    uint64_t body = at + 8;
+    if (HasAt(bytes, at, "fmt ") && length >= 16 && body + 16 <= bytes.size()) {
+      channels = Le(bytes, body + 2, 2);
+      facts.rate = uint32_t(Le(bytes, body + 4, 4));
+      bits = Le(bytes, body + 14, 2);
+      haveFormat = true;
+    } else if (HasAt(bytes, at, "data")) {
+      dataBytes = std::min<uint64_t>(length, bytes.size() - body);
+      haveData = true;
+    }
+    at = body + length + (length & 1);
+  }
+  if (!haveFormat || !haveData) {
+    facts.refusal = "a WAV file without its format or its sound data";
+  } else if (channels < 1 || bits < 1) {
+    facts.refusal = "a WAV file of " + std::to_string(channels) + " channels of " + std::to_string(bits) + " bits";
+  } else if (facts.rate > 0) {
+    facts.seconds = double(dataBytes) * 8 / double(bits * channels) / facts.rate;
+  }
+}
+
+std::size_t Id3v2Bytes(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 10 || !HasAt(bytes, 0, "ID3")) return 0;
+  uint32_t tag = (bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f);
+  return 10 + std::size_t{tag} + ((bytes[5] & 0x10) ? 10 : 0);
+}
+
+// Walks the frames of an MPEG audio stream (after an ID3v2 tag, before an
+// ID3v1 one), as a decoder would find them; only to the first whole frame
+// unless the length is wanted.
+void ReadMp3Facts(const std::vector<uint8_t>& bytes, bool wantLength, SoundFacts& facts) {
+  static const uint16_t kBitrates[2][3][15] = {
+      {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+       {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+       {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+      {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+       {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+  static const uint32_t kRates[3] = {44100, 48000, 32000};
+  std::size_t at = Id3v2Bytes(bytes);
+  std::size_t end = bytes.size();
+  if (end >= 128 && HasAt(bytes, end - 128, "TAG")) end -= 128;
+  uint64_t samples = 0;
+  while (at + 4 <= end) {
+    uint8_t b1 = bytes[at + 1], b2 = bytes[at + 2];
+    int version = (b1 >> 3) & 3;  // 3 MPEG 1, 2 MPEG 2, 0 MPEG 2.5
+    int layer = 3 - ((b1 >> 1) & 3);  // 0 layer I .. 2 layer III
+    int bitrateIndex = b2 >> 4, rateIndex = (b2 >> 2) & 3;
+    if (bytes[at] != 0xff || (b1 & 0xe0) != 0xe0 || version == 1 || layer == 3 || bitrateIndex == 0 ||
+        bitrateIndex == 15 || rateIndex == 3) {
+      ++at;  // not a frame here: look further, as decoders do
+      continue;
+    }
+    bool mpeg1 = version == 3;
+    uint32_t rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    uint32_t bitrate = kBitrates[mpeg1 ? 0 : 1][layer][bitrateIndex] * 1000u;
+    int padding = (b2 >> 1) & 1;
+    std::size_t frameBytes;
+    uint32_t frameSamples;
+    if (layer == 0) {
+      frameBytes = (12 * bitrate / rate + padding) * 4;
+      frameSamples = 384;
+    } else {
+      frameSamples = layer == 2 && !mpeg1 ? 576 : 1152;
+      frameBytes = frameSamples / 8 * bitrate / rate + padding;
+    }
+    if (at + frameBytes > end) break;
+    if (facts.rate == 0) facts.rate = rate;
+    samples += frameSamples;
+    at += frameBytes;
+    if (!wantLength) break;
+  }
+  if (samples == 0) facts.refusal = "an MP3 file without one whole frame";
+  else facts.seconds = double(samples) / facts.rate;
+}
+
+void ReadOggFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
+  std::size_t ident = bytes.size() > 26 ? 27 + std::size_t{bytes[26]} : bytes.size();
+  if (ident + 16 > bytes.size() || bytes[ident] != 1 || !HasAt(bytes, ident + 1, "vorbis")) {
+    facts.refusal = "an Ogg file without Vorbis sound";
+    return;
+  }
+  if (bytes[ident + 11] == 0) {
+    facts.refusal = "an Ogg Vorbis file of 0 channels";
+    return;
+  }
+  facts.rate = uint32_t(Le(bytes, ident + 12, 4));
+  // The length is the sample position of the last page that ends a packet.
+  for (std::size_t at = bytes.size() - 4; at > 0; --at) {
+    if (at + 14 > bytes.size() || !HasAt(bytes, at, "OggS")) continue;
+    auto position = int64_t(Le(bytes, at + 6, 8));
+    if (position < 0) continue;
+    if (facts.rate > 0) facts.seconds = double(position) / facts.rate;
+    return;
+  }
+}
+
+// Answers why the sound file is refused, or "" when the decoder may have it.
+// Only clips have a length limit: they are decoded whole. The music's checks
+// see only the head of its file.
+std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
+  SoundFacts facts;
+  if (HasAt(bytes, 0, "RIFF") && HasAt(bytes, 8, "WAVE")) {
+    ReadWavFacts(bytes, facts);
+  } else if (HasAt(bytes, 0, "OggS")) {
+    ReadOggFacts(bytes, facts);
+  } else if (HasAt(bytes, 0, "ID3") || (bytes.size() >= 2 && bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0)) {
+    ReadMp3Facts(bytes, clip, facts);
+  } else {
+    return "not a WAV, MP3 or Ogg Vorbis sound";
+  }
+  if (!facts.refusal.empty()) return facts.refusal;
+  if (facts.rate < kLowestRate || facts.rate > kHighestRate) {
+    return "sample rate " + std::to_string(facts.rate) + " Hz, outside 8000 to 192000 Hz";
+  }
+  if (clip && facts.seconds > kMaxClipSeconds) {
+    return "lasts " + std::to_string(std::llround(facts.seconds)) + " s, longer than the 10 minutes a clip may last";
+  }
+  return "";
+}
+
+// A clip's bytes once they passed the checks; false after logging why not.
+bool ReadClipFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::string why;
+  if (kitcore::ReadDataFile(path, kMaxClipFileBytes, bytes, why)) why = CheckSoundFile(bytes, true);
+  if (why.empty()) return true;
+  kitlog::Line("cannot load sound \"%s\": %s", path.c_str(), why.c_str());
+  return false;
+}
+
+// The music streams from its file: only the head is read here, for the checks.
+// nullptr after logging why not.
+SDL_RWops* OpenMusicFile(const std::string& path) {
+  std::string why;
+  int handle = kitcore::OpenDataFile(path, why);
+  if (handle >= 0) {
+    std::vector<uint8_t> head(10);
+    head.resize(std::size_t(std::max<ssize_t>(pread(handle, head.data(), head.size(), 0), 0)));
+    struct stat info {};
+    fstat(handle, &info);
+    head.resize(std::min<std::size_t>(Id3v2Bytes(head) + kMusicHeadBytes, std::size_t(info.st_size)));
+    head.resize(std::size_t(std::max<ssize_t>(pread(handle, head.data(), head.size(), 0), 0)));
+    why = head.empty() ? "empty file" : CheckSoundFile(head, false);
+  }
+  if (why.empty()) {
+    if (std::FILE* stream = fdopen(handle, "rb")) {
+      if (SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE)) return source;
+      std::fclose(stream);
+      handle = -1;
+    }
+    why = SDL_GetError();
+  }
+  if (handle >= 0) close(handle);
+  kitlog::Line("cannot load music \"%s\": %s", path.c_str(), why.c_str());
+  return nullptr;
 }
 
 // The channel of the clip's group to start next: a free one, else the one
@@ -122,9 +307,11 @@ SoundHandle LoadSoundClip(const char* file, int playBuffers, int /*unused*/) {
   NoteCall(KitCall::LoadSoundClip, file);
   if (!sound.audioOpen || !file) return kSoundLoadFailed;  // silent run
   std::string path = MapPath(file);
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  std::vector<uint8_t> bytes;
+  if (!ReadClipFile(path, bytes)) return kSoundLoadFailed;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (!chunk) {
-    kitlog::Line("cannot load sound \"%s\": %s", path.c_str(), WhyNotLoaded(path));
+    kitlog::Line("cannot load sound \"%s\": %s", path.c_str(), Mix_GetError());
     return kSoundLoadFailed;
   }
   int buffers = SDL_clamp(playBuffers, 1, kMaxPlayBuffers);
@@ -151,9 +338,11 @@ int StartMusic(const char* file, int mode) {
   NoteCall(KitCall::StartMusic, file);
   if (!sound.audioOpen || !file) return -1;
   std::string path = MapPath(file);
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  SDL_RWops* source = OpenMusicFile(path);
+  if (!source) return -1;
+  Mix_Music* music = Mix_LoadMUS_RW(source, 1);
   if (!music) {
-    kitlog::Line("cannot load music \"%s\": %s", path.c_str(), WhyNotLoaded(path));
+    kitlog::Line("cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
     return -1;
   }
   Mix_HaltMusic();

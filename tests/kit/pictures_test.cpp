@@ -2,6 +2,9 @@
 // the handle rules, load failures, and copying the screen into a picture.
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
@@ -123,6 +126,50 @@ TEST_F(PicturesTest, FailedLoadsLeaveHandlesUntouchedAndSayWhyInTheLog) {
     EXPECT_NE(LoadImageTiles(c.file, c.tiles, c.across, c.down, c.size, c.size, handles, 0), 0) << c.file;
     EXPECT_TRUE(std::all_of(std::begin(handles), std::end(handles), [](int h) { return h == 55; })) << c.file;
     EXPECT_NE(LogText().find(c.reason), std::string::npos) << "no line '" << c.reason << "' in:\n" << LogText();
+  }
+}
+
+// Sizes are read from the header before anything is decoded: a header that
+// claims a huge picture costs nothing and is named in the log.
+TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
+  auto patched = [](const std::string& file, std::size_t at, std::string bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    whole.replace(at, bytes.size(), bytes);
+    return whole;
+  };
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  WriteBmp("good.bmp", 8, 8, std::vector<Rgb>(64, kRed));
+  WritePng("good.png", 8, 8, std::vector<Rgb>(64, kRed));
+  const std::string bmp = patched("good.bmp", 0, "");
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"wide.bmp", patched("good.bmp", 18, le32(30000) + le32(30000)), "picture 30000x30000 is not within"},
+      {"tall.bmp", patched("good.bmp", 24, "\x7a"), "picture 8x7995400 is not within"},
+      {"zero.bmp", patched("good.bmp", 18, le32(0)), "picture 0x8 is not within"},
+      {"short.bmp", bmp.substr(0, bmp.size() - 30), "the file holds 162 bytes of pixels, not the 192 of a 8x8"},
+      {"offset.bmp", patched("good.bmp", 10, le32(1 << 20)), "the pixel data would start beyond the end"},
+      {"wide.png", patched("good.png", 16, be32(30000)), "picture 30000x8 is not within"},
+      {"gif.bmp", "GIF89a\x08\x00\x08\x00", "not a BMP or PNG picture"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.file, c.bytes);
+    ImageHandle handle = 55;
+    EXPECT_NE(LoadImageTiles(c.file, 1, 1, 1, 8, 8, &handle, 0), 0) << c.file;
+    EXPECT_EQ(handle, 55) << c.file;
+    EXPECT_NE(LogText().find(std::string("\"") + c.file + "\": " + c.reason), std::string::npos)
+        << "no line for " << c.file << " with '" << c.reason << "' in:\n" << LogText();
+  }
+  // Rows stored from the top (a negative height) are a good picture.
+  WriteBytes("top_down.bmp", patched("good.bmp", 22, le32(uint32_t(-8))));
+  for (const char* file : {"good.bmp", "good.png", "top_down.bmp"}) {
+    ImageHandle handle = 0;
+    EXPECT_EQ(LoadImageTiles(file, 1, 1, 1, 8, 8, &handle, 0), 0) << file << "\n" << LogText();
   }
 }
 

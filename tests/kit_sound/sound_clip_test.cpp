@@ -135,6 +135,59 @@ TEST_F(SoundTest, UnloadableFilesFailWithALogLine) {
   EXPECT_EQ(kitsound::ClipLengthMs(kSoundLoadFailed), 0);
 }
 
+// Headers are read before the decoder sees the file: absurd rates and
+// lengths cost nothing, and what the mixer itself would choke on (or leak
+// on) never reaches it.
+TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
+  auto le = [](uint32_t v, int size) {
+    std::string out;
+    for (int i = 0; i < size; ++i) out.push_back(char(v >> (8 * i)));
+    return out;
+  };
+  // A mono 8-bit PCM WAV header for `dataBytes` bytes of sound.
+  auto wavHeader = [&](uint32_t rate, uint32_t dataBytes) {
+    return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate, 4) + le(1, 2) + le(8, 2) + "data" + le(dataBytes, 4);
+  };
+  // An MPEG 1 layer III frame at 32 kbit/s, 44100 Hz: 104 bytes, 1152 samples.
+  const std::string mp3Frame = std::string("\xff\xfb\x10\x00", 4) + std::string(100, '\0');
+  std::string longMp3;
+  for (int frame = 0; frame < 601 * 44100 / 1152; ++frame) longMp3 += mp3Frame;
+  std::string vorbis = "OggS" + std::string(22, '\0') + le(1, 1) + le(30, 1) + "\x01vorbis" + le(0, 4) + le(1, 1);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"one_hertz.wav", wavHeader(1, 4000) + std::string(4000, '\x80'), "sample rate 1 Hz, outside 8000 to 192000 Hz"},
+      {"too_fast.wav", wavHeader(400000, 4000) + std::string(4000, '\x80'), "sample rate 400000 Hz"},
+      {"eleven_minutes.wav", wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80'),
+       "lasts 660 s, longer than the 10 minutes"},
+      {"no_data.wav", wavHeader(8000, 0).substr(0, 36), "a WAV file without its format or its sound data"},
+      {"four_bytes.mp3", mp3Frame.substr(0, 4), "an MP3 file without one whole frame"},
+      {"bare_id3.mp3", std::string("ID3\x04\0\0\0\0\0\0", 10), "an MP3 file without one whole frame"},
+      {"long.mp3", longMp3, "lasts 601 s, longer than the 10 minutes"},
+      {"slow.ogg", vorbis + le(1, 4) + std::string(20, '\0'), "sample rate 1 Hz"},
+      {"tag_only.mp3", "TAG" + std::string(125, '\0'), "not a WAV, MP3 or Ogg Vorbis sound"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.file, c.bytes);
+    EXPECT_EQ(LoadSoundClip(c.file, 3, -1), kSoundLoadFailed) << c.file;
+    EXPECT_NE(LogText().find(std::string("sound \"") + c.file + "\": " + c.reason), std::string::npos)
+        << "no line for " << c.file << " with '" << c.reason << "' in:\n" << LogText();
+  }
+  // Music streams: its length is no reason to refuse it, but its header is.
+  for (const char* file : {"one_hertz.wav", "tag_only.mp3", "bare_id3.mp3"}) {
+    EXPECT_NE(StartMusic(file, 3), 0) << file;
+    EXPECT_NE(LogText().find(std::string("music \"") + file + "\""), std::string::npos) << LogText();
+  }
+  WriteWav("long_theme.wav", 8000, 1, 1000);
+  std::string theme = wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80');
+  WriteBytes("long_theme.wav", theme);
+  EXPECT_EQ(StartMusic("long_theme.wav", 3), 0) << LogText();
+}
+
 TEST_F(SoundTest, EveryStartIsReportedWithTheFileAsNamed) {
   std::filesystem::create_directory("varnholt");
   SoundHandle door = MakeClip("varnholt\\door.wav", 200);

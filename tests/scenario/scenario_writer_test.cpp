@@ -42,7 +42,7 @@ class Refused : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(Refused, NamesTheLineAndWritesNothing) {
   const RefusalCase& c = GetParam();
   std::string file = "left over";
-  std::vector<scenario::Refusal> refusals = scenario::BuildScenarioFile(c.source, file);
+  std::vector<scenario::Refusal> refusals = scenario::BuildScenarioFile(c.source, file, 0);
   ASSERT_EQ(refusals.size(), 1u) << c.name;
   EXPECT_EQ(refusals[0].sourceLine, c.line);
   EXPECT_NE(refusals[0].reason.find(c.reason), std::string::npos) << refusals[0].reason;
@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(Writer, Refused, ::testing::Values(
     RefusalCase{"text_first", "hello\n@0\n", 1, "text before the first record"},
     RefusalCase{"bad_number", "@0\n@x1\n", 2, "a record begins with '@'"},
     RefusalCase{"number_glued_to_label", "@0\n@1intro\n", 2, "a record begins with '@'"},
-    RefusalCase{"empty_source", "# only notes\n", 1, "no records"}),
+    RefusalCase{"empty_source", "# only notes\n", 1, "no records"},
+    RefusalCase{"nul", std::string("@0\nab\0cd\n", 9), 2, "control character 0x00 at byte 2"},
+    RefusalCase{"tab", "@0\n\tab\n", 2, "control character 0x09 at byte 0"},
+    RefusalCase{"escape", "@0\nab\x1b[0m\n", 2, "control character 0x1B"},
+    RefusalCase{"delete", "@0\nab\x7f\n", 2, "control character 0x7F"},
+    RefusalCase{"form_feed", "@0\n\x0c\n", 2, "control character 0x0C"},
+    RefusalCase{"lone_cr", "@0\nab\rcd\r\n", 2, "control character 0x0D at byte 2"},
+    RefusalCase{"in_the_label", "@0 la\tbel\n", 1, "control character 0x09"},
+    RefusalCase{"no_last_line_end", "@0\nab", 2, "the last line has no line end"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -81,7 +89,7 @@ class Accepted : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(Accepted, KeepsTheLineAtItsLimit) {
   std::string file;
-  EXPECT_TRUE(scenario::BuildScenarioFile("@0\n" + GetParam().line + "\n", file).empty());
+  EXPECT_TRUE(scenario::BuildScenarioFile("@0\n" + GetParam().line + "\n", file, 0).empty());
   EXPECT_EQ(file.size(), static_cast<size_t>(kScenarioRecordBytes));
 }
 
@@ -97,24 +105,57 @@ INSTANTIATE_TEST_SUITE_P(Writer, Accepted, ::testing::Values(
 
 TEST(Writer, ReportsEveryRefusalOfTheSource) {
   std::string file;
-  auto refusals = scenario::BuildScenarioFile("@0\n" + Repeat("a", 50) + "\n@0\n@1\naあ\n", file);
-  ASSERT_EQ(refusals.size(), 3u);
+  auto refusals = scenario::BuildScenarioFile("@0\n" + Repeat("a", 50) + "\n@0\n@1\naあ\n", file, 3);
+  ASSERT_EQ(refusals.size(), 4u);
   EXPECT_EQ(refusals[0].sourceLine, 2);
   EXPECT_EQ(refusals[1].sourceLine, 3);
   EXPECT_EQ(refusals[2].sourceLine, 5);
+  EXPECT_EQ(refusals[3].sourceLine, 5);
+  EXPECT_NE(refusals[3].reason.find("records 2 to 3 are missing at the end"), std::string::npos)
+      << refusals[3].reason;
+}
+
+// The game's own source cut short anywhere is refused: a cut inside a line
+// leaves it without its line end, a cut at a line end leaves records missing
+// (all but a cut among the last record's own lines, which reads as a shorter
+// message).
+TEST(Writer, RefusesTheGamesSourceCutShort) {
+  const std::string source = ReadWhole(SCENARIO_SOURCE);
+  std::string file;
+  ASSERT_TRUE(scenario::BuildScenarioFile(source, file).empty());
+  const size_t lastRecordAt = source.find("\n@" + std::to_string(scenario::kLastScenarioRecord) + " ");
+  ASSERT_NE(lastRecordAt, std::string::npos);
+  std::vector<size_t> cuts = {945};
+  for (int k = 1; k < 100; ++k) cuts.push_back(source.size() * k / 100);
+  for (size_t cut : cuts) {
+    const bool atLineEnd = source[cut - 1] == '\n';
+    if (atLineEnd && cut > lastRecordAt + 1) continue;
+    EXPECT_FALSE(scenario::BuildScenarioFile(source.substr(0, cut), file).empty()) << "cut at byte " << cut;
+    EXPECT_TRUE(file.empty());
+  }
+}
+
+// A folder as the source is named as such and nothing is written.
+TEST(Writer, RefusesAFolderAsItsSource) {
+  gametest::ScratchFolder folder;
+  std::filesystem::create_directory("source");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(scenario::WriteScenarioFile("source", "SCENARIO.111"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "source: is a folder, not a file\n");
+  EXPECT_FALSE(std::filesystem::exists("SCENARIO.111"));
 }
 
 TEST(Writer, RefusedSourceLeavesTheOldFileAsItWas) {
   gametest::ScratchFolder folder;
   std::ofstream("good.txt") << "@0\nold\n";
   std::ofstream("bad.txt") << "@0\nnew\n@2\n";
-  ASSERT_TRUE(scenario::WriteScenarioFile("good.txt", "SCENARIO.111"));
+  ASSERT_TRUE(scenario::WriteScenarioFile("good.txt", "SCENARIO.111", 0));
   const std::string before = ReadWhole("SCENARIO.111");
 
-  EXPECT_FALSE(scenario::WriteScenarioFile("bad.txt", "SCENARIO.111"));
+  EXPECT_FALSE(scenario::WriteScenarioFile("bad.txt", "SCENARIO.111", 0));
   EXPECT_EQ(ReadWhole("SCENARIO.111"), before);
   EXPECT_FALSE(std::filesystem::exists("SCENARIO.111.new"));
-  EXPECT_FALSE(scenario::WriteScenarioFile("missing.txt", "SCENARIO.111"));
+  EXPECT_FALSE(scenario::WriteScenarioFile("missing.txt", "SCENARIO.111", 0));
   EXPECT_EQ(ReadWhole("SCENARIO.111"), before);
 }
 
@@ -129,12 +170,13 @@ TEST(Writer, RoundTripThroughTheGamesReader) {
   };
   std::string source = "# a note\r\n";
   for (size_t n = 0; n < records.size(); ++n) {
-    source += "@" + std::to_string(n) + (n == 1 ? " intro" : "") + "\r\n";
+    source += "@";
+    source += std::to_string(n) + (n == 1 ? " intro" : "") + "\r\n";
     for (const std::string& line : records[n]) source += line + "\r\n";
     source += "\r\n";
   }
   std::ofstream("source.txt", std::ios::binary) << source;
-  ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111"));
+  ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111", int(records.size()) - 1));
 
   const std::string file = ReadWhole("SCENARIO.111");
   ASSERT_EQ(file.size(), records.size() * kScenarioRecordBytes);

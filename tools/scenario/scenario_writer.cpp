@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -82,7 +83,7 @@ struct Record {
 
 }  // namespace
 
-std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file) {
+std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file, int lastRecord) {
   std::vector<Refusal> refusals;
   std::vector<Record> records;
   file.clear();
@@ -93,6 +94,16 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
                             std::string& encoded) {
     size_t badAt = 0;
     std::string reason;
+    for (size_t at = 0; at < text.size(); ++at) {
+      auto byte = static_cast<unsigned char>(text[at]);
+      if (byte < 0x20 || byte == 0x7F) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", byte);
+        refusals.push_back({lineNumber, std::string("holds the control character ") + code + " at byte " +
+                                            std::to_string(at) + " of the line"});
+        return false;
+      }
+    }
     if (!EncodeCp932(text, encoded, badAt)) {
       refusals.push_back({lineNumber, "does not encode in code page 932 (at byte " +
                                           std::to_string(badAt) + " of the line)"});
@@ -170,6 +181,9 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
     record.lines.push_back(std::move(encoded));
   }
 
+  if (!source.empty() && source.back() != '\n') {
+    refusals.push_back({lineNumber, "the last line has no line end: is the source cut short?"});
+  }
   if (records.empty()) {
     refusals.push_back({lineNumber, "no records"});
     return refusals;
@@ -194,6 +208,12 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
     }
     expected = record->number + 1;
   }
+  if (expected <= lastRecord) {
+    std::string which = expected == lastRecord ? "record " + std::to_string(expected) + " is"
+                                               : "records " + std::to_string(expected) + " to " +
+                                                     std::to_string(lastRecord) + " are";
+    refusals.push_back({lineNumber, which + " missing at the end: is the source cut short?"});
+  }
   if (!refusals.empty()) return refusals;
 
   for (const Record* record : byNumber) {
@@ -205,7 +225,17 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
   return refusals;
 }
 
-bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath) {
+bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord) {
+  std::error_code error;
+  auto status = std::filesystem::status(sourcePath, error);
+  if (std::filesystem::is_directory(status)) {
+    std::cerr << sourcePath << ": is a folder, not a file\n";
+    return false;
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    std::cerr << sourcePath << ": is not a regular file\n";
+    return false;
+  }
   std::ifstream in(sourcePath, std::ios::binary);
   if (!in) {
     std::cerr << sourcePath << ": cannot be read\n";
@@ -214,7 +244,7 @@ bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputP
   std::stringstream text;
   text << in.rdbuf();
   std::string file;
-  std::vector<Refusal> refusals = BuildScenarioFile(text.str(), file);
+  std::vector<Refusal> refusals = BuildScenarioFile(text.str(), file, lastRecord);
   for (const Refusal& refusal : refusals) {
     std::cerr << sourcePath << ":" << refusal.sourceLine << ": " << refusal.reason << "\n";
   }

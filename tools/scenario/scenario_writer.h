@@ -31,14 +31,19 @@ struct Refusal {
   std::string reason;
 };
 
+// The game reads records 0 to 50: a source without every one of them is cut short.
+constexpr int kLastScenarioRecord = 50;
+
 // Builds the whole file into `file`. Answers every refusal found; the file is
-// good only when none is answered.
-std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file);
+// good only when none is answered. Records 0 to `lastRecord` must all be there.
+std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file,
+                                       int lastRecord = kLastScenarioRecord);
 
 // Reads `sourcePath`, builds the file and writes it to `outputPath` through
 // a temporary file and a rename, so a refused source leaves the old file as
 // it was. Prints each refusal as "source:line: reason" to stderr. Answers
 // false when nothing was written.
-bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath);
+bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath,
+                       int lastRecord = kLastScenarioRecord);
 
 }  // namespace scenario
