@@ -1,0 +1,272 @@
+// The room picture and the wall rules: the layouts against their rules, the
+// blocking lines, and the ring that keeps the hero off the centre.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+
+#include "game/rooms/room_draw.h"
+#include "game/state.h"
+#include "game/town/town_draw.h"
+#include "room_test.h"
+
+namespace {
+
+using roomtest::RoomTest;
+using Flags = std::array<int, 4>;  // up, down, right, left
+
+Flags Blocked() { return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]}; }
+
+// Each layout with its rule, the sides it walls and the wall code of its cells.
+struct WalledRoom {
+  int rule;
+  const char* sides;  // T top, B bottom, R right, L left
+  int wallCode;       // 0: plain walls, codes 1-4 by side; 5: stone walls, corners included
+};
+void PrintTo(const WalledRoom& c, std::ostream* out) { *out << "rule " << c.rule << " " << c.sides; }
+
+class WalledRoomTest : public RoomTest, public ::testing::WithParamInterface<WalledRoom> {
+ protected:
+  bool Walls(char side) const { return std::string(GetParam().sides).find(side) != std::string::npos; }
+};
+
+// What a cell of the layout must hold by the rule of its walls.
+int ExpectedCode(const WalledRoom& room, int row, int column) {
+  const std::string sides = room.sides;
+  const bool top = row == 0 && sides.find('T') != std::string::npos;
+  const bool bottom = row == 8 && sides.find('B') != std::string::npos;
+  const bool right = column == 8 && sides.find('R') != std::string::npos;
+  const bool left = column == 0 && sides.find('L') != std::string::npos;
+  if (room.wallCode == 5) return top || bottom || right || left ? 5 : 0;
+  if (top + bottom + right + left != 1) return 0;  // floor, and the shared corners
+  return top ? 1 : bottom ? 2 : right ? 3 : 4;
+}
+
+TEST_P(WalledRoomTest, LayoutCellsFollowItsWalls) {
+  const int layout = GetParam().rule;
+  for (int i = 0; i < kRoomCells; ++i) {
+    for (int j = 0; j < kRoomCells; ++j) {
+      EXPECT_EQ(roomLayouts[layout][i][j], ExpectedCode(GetParam(), i, j)) << "row " << i << " column " << j;
+    }
+  }
+}
+
+TEST_P(WalledRoomTest, BlocksOnEachWallLineAndNotOneStepInside) {
+  const int rule = GetParam().rule;
+  // The blocking line of each side, and the open sides of the stone rooms
+  // held at their outermost position.
+  const int up = rule == 17 ? 0 : 24;
+  const int down = rule == 18 ? 256 : 216;
+  const bool upBlocked = Walls('T') || rule == 17;
+  const bool downBlocked = Walls('B') || rule == 18;
+  struct Probe {
+    int x, y;
+    Flags onLine;
+  };
+  const Probe probes[] = {
+      {304, up, {upBlocked, 0, 0, 0}},         {304, up + 8, {0, 0, 0, 0}},
+      {304, down, {0, downBlocked, 0, 0}},     {304, down - 8, {0, 0, 0, 0}},
+      {400, 128, {0, 0, Walls('R'), 0}},       {392, 128, {0, 0, 0, 0}},
+      {208, 128, {0, 0, 0, Walls('L')}},       {216, 128, {0, 0, 0, 0}},
+  };
+  for (const Probe& probe : probes) {
+    ClearBlocked();
+    heroX = probe.x;
+    heroY = probe.y;
+    DrawRoom(roomLayouts[rule], rule);
+    EXPECT_EQ(Blocked(), probe.onLine) << "at (" << probe.x << "," << probe.y << ")";
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rooms, WalledRoomTest, ::testing::Values(
+    WalledRoom{0, "", 0},      WalledRoom{1, "T", 0},     WalledRoom{2, "B", 0},
+    WalledRoom{3, "R", 0},     WalledRoom{4, "L", 0},     WalledRoom{5, "TR", 0},
+    WalledRoom{6, "TL", 0},    WalledRoom{7, "BR", 0},    WalledRoom{8, "BL", 0},
+    WalledRoom{9, "RL", 0},    WalledRoom{10, "TB", 0},   WalledRoom{11, "TRL", 0},
+    WalledRoom{12, "TBR", 0},  WalledRoom{13, "TBL", 0},  WalledRoom{14, "BRL", 0},
+    WalledRoom{15, "TBRL", 0}, WalledRoom{17, "BRL", 5},  WalledRoom{18, "TRL", 5}));
+// clang-format on
+
+TEST_F(RoomTest, StoneRoomWithFourWallsIsLayout19) {
+  for (int i = 0; i < kRoomCells; ++i) {
+    for (int j = 0; j < kRoomCells; ++j) {
+      const bool edge = i == 0 || i == 8 || j == 0 || j == 8;
+      EXPECT_EQ(roomLayouts[19][i][j], edge ? 5 : 0) << "row " << i << " column " << j;
+    }
+  }
+}
+
+TEST_F(RoomTest, RingHallHoldsTheRingClockwiseFromItsTopLeft) {
+  // The ring's sixteen cells, clockwise from (2,2).
+  const int ring[16][2] = {{2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6},
+                           {6, 6}, {6, 5}, {6, 4}, {6, 3}, {6, 2}, {5, 2}, {4, 2}, {3, 2}};
+  int expected[9][9] = {};
+  for (int k = 0; k < 16; ++k) expected[ring[k][0]][ring[k][1]] = 6 + k;
+  for (int i = 0; i < kRoomCells; ++i) {
+    for (int j = 0; j < kRoomCells; ++j) EXPECT_EQ(roomLayouts[16][i][j], expected[i][j]) << i << "," << j;
+  }
+}
+
+struct LineCase {
+  int rule, x, y;
+  Flags flags;
+};
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << "rule " << c.rule << " at (" << c.x << "," << c.y << ")";
+}
+class WallLineTest : public RoomTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(WallLineTest, SetsExactlyTheLinesThatHold) {
+  heroX = GetParam().x;
+  heroY = GetParam().y;
+  ApplyWallRule(GetParam().rule);
+  EXPECT_EQ(Blocked(), GetParam().flags);
+}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rooms, WallLineTest, ::testing::Values(
+    LineCase{5, 400, 24, {1, 0, 1, 0}},    // a corner: both lines
+    LineCase{5, 304, 24, {1, 0, 0, 0}},
+    LineCase{5, 400, 216, {0, 0, 1, 0}},
+    LineCase{15, 208, 216, {0, 1, 0, 1}},
+    LineCase{0, 208, 24, {0, 0, 0, 0}},
+    LineCase{17, 304, 0, {1, 0, 0, 0}},    // the open top held at its edge
+    LineCase{17, 304, 24, {0, 0, 0, 0}},   // no top wall
+    LineCase{18, 304, 256, {0, 1, 0, 0}},
+    LineCase{18, 304, 216, {0, 0, 0, 0}},
+    LineCase{1, 304, 32, {0, 0, 0, 0}},    // equalities, not ranges
+    LineCase{1, 304, 16, {0, 0, 0, 0}},
+    LineCase{19, 208, 24, {0, 0, 0, 0}},   // no such rule
+    LineCase{-1, 208, 24, {0, 0, 0, 0}},
+    LineCase{16, 208, 24, {0, 0, 0, 0}})); // the ring sets no flag
+// clang-format on
+
+TEST_F(RoomTest, TwoRulesInOneFrameLeaveTheUnionOfTheirFlags) {
+  heroX = 400;
+  heroY = 24;
+  ApplyWallRule(1);
+  ApplyWallRule(3);
+  EXPECT_EQ(Blocked(), (Flags{1, 0, 1, 0}));
+  ApplyWallRule(0);  // never clears
+  EXPECT_EQ(Blocked(), (Flags{1, 0, 1, 0}));
+}
+
+TEST_F(RoomTest, DrawRoomDrawsEveryCellFromTheRoomSheetOfTheTimeOfDay) {
+  for (const int night : {0, 1}) {
+    isNight = night;
+    SelectTileSets();
+    for (const int layout : {12, 16, 19}) {
+      ClearDrawTarget();
+      DrawRoom(roomLayouts[layout], layout);
+      const int first = night ? roomtest::kNightRoomColours : roomtest::kDayRoomColours;
+      for (int i = 0; i < kRoomCells; ++i) {
+        for (int j = 0; j < kRoomCells; ++j) {
+          // Two corners of each cell: the tile covers it whole, in its place.
+          const int x = 176 + 32 * j, y = 32 * i;
+          EXPECT_EQ(ColourAt(x, y), first + roomLayouts[layout][i][j]) << "layout " << layout << " " << i << "," << j;
+          EXPECT_EQ(ColourAt(x + 31, y + 31), first + roomLayouts[layout][i][j]);
+        }
+      }
+    }
+  }
+}
+
+// ---- The ring ----------------------------------------------------------------
+
+// One frame of the room loop's move in direction d, then the ring rule.
+void MoveAndApplyRing(int direction) {
+  const int dx[] = {0, 0, 0, 8, -8}, dy[] = {0, -8, 8, 0, 0};
+  heroFacing = heroMoveDir = direction;
+  heroX += dx[direction];
+  heroY += dy[direction];
+  heroStep ^= 1;
+  ApplyWallRule(kRingRule);
+}
+
+struct RingCase {
+  int fromX, fromY, direction;
+  bool stands;  // the move is kept
+};
+void PrintTo(const RingCase& c, std::ostream* out) {
+  *out << "(" << c.fromX << "," << c.fromY << ") dir " << c.direction;
+}
+class RingTest : public RoomTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(RingTest, TakesBackAMoveThatComesTooCloseToTheCentre) {
+  const RingCase& c = GetParam();
+  heroX = c.fromX;
+  heroY = c.fromY;
+  heroStep = 1;
+  MoveAndApplyRing(c.direction);
+  const int dx[] = {0, 0, 0, 8, -8}, dy[] = {0, -8, 8, 0, 0};
+  EXPECT_EQ(heroX, c.stands ? c.fromX + dx[c.direction] : c.fromX);
+  EXPECT_EQ(heroY, c.stands ? c.fromY + dy[c.direction] : c.fromY);
+  EXPECT_EQ(heroStep, c.stands ? 0 : 1);  // a refused move shows the picture from before
+  EXPECT_EQ(heroFacing, c.direction);     // but he turns
+  EXPECT_EQ(Blocked(), (Flags{0, 0, 0, 0}));
+}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rooms, RingTest, ::testing::Values(
+    RingCase{304, 24, kDirDown, true},    // to (304,32): exactly 9216
+    RingCase{304, 32, kDirDown, false},   // to (304,40): 7744
+    RingCase{200, 128, kDirRight, true},  // to (208,128)
+    RingCase{208, 128, kDirRight, false}, // to (216,128)
+    RingCase{408, 128, kDirLeft, true},   // to (400,128)
+    RingCase{400, 128, kDirLeft, false},  // to (392,128)
+    RingCase{232, 56, kDirRight, true},   // to (240,56): 9280
+    RingCase{232, 56, kDirDown, true},    // to (232,64): 9280
+    RingCase{240, 56, kDirDown, false},   // to (240,64): 8192
+    RingCase{304, 232, kDirUp, true},     // to (304,224): exactly 9216
+    RingCase{304, 224, kDirUp, false}));
+// clang-format on
+
+TEST_F(RoomTest, RingLeavesAFrameWithoutADirectionAlone) {
+  heroX = 304;
+  heroY = 64;  // inside the circle: only a move is ever taken back
+  heroMoveDir = 0;
+  ApplyWallRule(kRingRule);
+  EXPECT_EQ(heroX, 304);
+  EXPECT_EQ(heroY, 64);
+  EXPECT_EQ(heroStep, 0);
+}
+
+TEST_F(RoomTest, RingNeverMovesAHeroJustComeInAtAnEdge) {
+  const int entries[4][2] = {{304, 0}, {304, 256}, {176, 128}, {432, 128}};
+  for (const auto& entry : entries) {
+    for (int direction = kDirUp; direction <= kDirLeft; ++direction) {
+      heroX = entry[0];
+      heroY = entry[1];
+      heroMoveDir = direction;  // left over from the last move
+      DrawRoom(roomLayouts[16], kRingRule);
+      EXPECT_EQ(heroX, entry[0]);
+      EXPECT_EQ(heroY, entry[1]);
+    }
+  }
+}
+
+TEST_F(RoomTest, RandomWalksFromEveryEdgeNeverComeCloserThan96) {
+  std::mt19937 random(20261218);
+  const int entries[4][2] = {{304, 0}, {304, 256}, {176, 128}, {432, 128}};
+  int refused = 0;
+  for (const auto& entry : entries) {
+    heroX = entry[0];
+    heroY = entry[1];
+    for (int step = 0; step < 3000; ++step) {
+      const int direction = 1 + static_cast<int>(random() % 4);
+      const int oldX = heroX, oldY = heroY;
+      MoveAndApplyRing(direction);
+      if (heroX < 176 || heroX > 432 || heroY < 0 || heroY > 256) {
+        heroX = oldX;  // stay in the room: walking off it ends the visit
+        heroY = oldY;
+        continue;
+      }
+      if (heroX == oldX && heroY == oldY) ++refused;
+      const int dx = heroX - 304, dy = heroY - 128;
+      ASSERT_GE(dx * dx + dy * dy, 9216) << "at (" << heroX << "," << heroY << ")";
+    }
+  }
+  EXPECT_GT(refused, 100);  // the walks did press against the ring
+}
+
+}  // namespace
