@@ -1,0 +1,15 @@
+// The one-record event that the houses' residents and closed doors share.
+#pragma once
+
+#include "game/rooms/room_loop.h"
+#include "game/screen/message_window.h"
+#include "game/state.h"
+
+// The scene stands, one record is shown, and the contact is spent.
+inline void RunOneRecordEvent(int record) {
+  BeginRoomEvent();
+  ShowScenario(record);
+  roomEventState = kRoomEventNone;
+}
+
+constexpr int kRecordAlreadyDone = 18;  // a resident whose visit is over

@@ -1,0 +1,718 @@
+// story_planner GOLDEN OUT.keys [--state-prefix PREFIX]
+//
+// Plays the whole game under the script device by a plan of visits (walk to a
+// building, push a door, a person or an item, leave by the best edge) and
+// writes the key script that replays the same run: direction keys by frame,
+// message keys by virtual time, state dumps at the plan's checkpoints. Run it
+// in the game's folder (build/game). Town routes are shortest paths that keep
+// off the other buildings' cells and off dead ends, where an encounter comes
+// one frame in two; rooms are walked by their wall rules and their people.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/rooms/contacts.h"
+#include "game/rooms/room_draw.h"
+#include "game/rooms/room_loop.h"
+#include "game/screen/message_window.h"
+#include "game/state.h"
+#include "game/story/room_handlers.h"
+#include "game/town/town_draw.h"
+#include "game/town/town_layers.h"
+#include "kit/core/core.h"
+#include "kit/kit.h"
+#include "kit/script/script_device.h"
+
+namespace {
+
+// ---- The plan -------------------------------------------------------------------
+
+enum class StepKind {
+  Town,        // walk to the cell of event `code` and enter
+  TownAtCount, // the same, stepping onto the cell in the frame whose count is `count`
+  Push,        // push the thing at (x, y) from any side
+  Bump,        // push direction `dir` standing at (x, y) (a door, a shut door)
+  PassageUp,   // push up along the top row (the nave's open top)
+  PassageDown, // push down along the bottom row (the bishop's room)
+  Exit,        // leave the building towards the next Town step
+  Checkpoint,  // a state dump now, named `name`
+  LoseKeyboard // end the run: the town loop stops
+};
+
+struct Step {
+  Step(StepKind kind, int x = 0, int y = 0, int dir = 0) : kind(kind), x(x), y(y), dir(dir) {}
+  StepKind kind;
+  int x, y, dir;
+  int code = 0, count = 0;
+  std::string name;
+};
+
+using Plan = std::vector<Step>;
+
+Step Town(int code) {
+  Step s(StepKind::Town);
+  s.code = code;
+  return s;
+}
+Step Push(int x, int y) { return Step(StepKind::Push, x, y); }
+Step Checkpoint(const std::string& name) {
+  Step s(StepKind::Checkpoint);
+  s.name = name;
+  return s;
+}
+
+// The door spots: where the wall rule stops the hero in front of each side's door.
+Step Door(int side) {
+  switch (side) {
+    case kDirUp: return Step(StepKind::Bump, 304, 24, kDirUp);
+    case kDirDown: return Step(StepKind::Bump, 304, 216, kDirDown);
+    case kDirRight: return Step(StepKind::Bump, 400, 128, kDirRight);
+    default: return Step(StepKind::Bump, 208, 128, kDirLeft);
+  }
+}
+int Opposite(int side) {
+  switch (side) {
+    case kDirUp: return kDirDown;
+    case kDirDown: return kDirUp;
+    case kDirRight: return kDirLeft;
+    default: return kDirRight;
+  }
+}
+
+constexpr int kBishopX = 304, kBishopY = 96;
+
+// In the bishop's room: down the passage, through the nave's door, out.
+void LeaveChurch(Plan& plan) {
+  plan.push_back(Step(StepKind::PassageDown));
+  plan.push_back(Door(kDirDown));
+  plan.push_back(Step(StepKind::Exit));
+}
+// Up to the bishop, `pushes` pushes on him, and out again.
+void VisitBishop(Plan& plan, int pushes) {
+  plan.push_back(Town(-1));
+  plan.push_back(Door(kDirUp));
+  plan.push_back(Step(StepKind::PassageUp));
+  for (int k = 0; k < pushes; ++k) plan.push_back(Push(kBishopX, kBishopY));
+}
+
+// The side of each badge house's entrance door, houses 10 to 16.
+constexpr int kBadgeDoor[kBadgeHouseCount] = {kDirUp, kDirRight, kDirDown, kDirLeft, kDirRight, kDirUp, kDirUp};
+
+void VisitBadgeHouse(Plan& plan, int house) {
+  const int door = kBadgeDoor[house - kFirstBadgeHouse];
+  plan.push_back(Town(house));
+  plan.push_back(Door(door));
+  plan.push_back(Push(304, 128));
+  plan.push_back(Door(Opposite(door)));
+  plan.push_back(Step(StepKind::Exit));
+}
+
+void VisitChapter3House(Plan& plan, int house) {
+  plan.push_back(Town(house));
+  if (house == 23 || house == 24) {
+    const int door = house == 23 ? kDirRight : kDirLeft;
+    plan.push_back(Door(door));
+    plan.push_back(Push(304, 128));
+    plan.push_back(Door(Opposite(door)));
+  } else {
+    plan.push_back(Push(256, 80));
+  }
+  plan.push_back(Step(StepKind::Exit));
+}
+
+void Chapter1(Plan& plan) {
+  LeaveChurch(plan);
+  plan.push_back(Town(6));
+  plan.push_back(Push(400, 144));  // the second person first: record 50
+  plan.push_back(Push(400, 80));   // then the first: records 16, 17
+  plan.push_back(Step(StepKind::Exit));
+  plan.push_back(Town(7));
+  plan.push_back(Push(288, 40));
+  plan.push_back(Step(StepKind::Exit));
+  plan.push_back(Town(8));
+  plan.push_back(Push(208, 160));
+  plan.push_back(Checkpoint("chapter1-end"));
+  plan.push_back(Step(StepKind::Exit));
+  VisitBishop(plan, 2);  // the end of chapter 1, then the start of chapter 2
+  LeaveChurch(plan);
+}
+
+void Chapter2(Plan& plan, const std::vector<int>& badgeOrder) {
+  for (int house : badgeOrder) VisitBadgeHouse(plan, house);
+  plan.push_back(Town(17));
+  plan.push_back(Push(304, 192));
+  plan.push_back(Checkpoint("chapter2-end"));
+  plan.push_back(Step(StepKind::Exit));
+  VisitBishop(plan, 1);
+  LeaveChurch(plan);
+}
+
+void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
+  plan.push_back(Town(2));
+  plan.push_back(Push(288, 144));  // the hammer
+  plan.push_back(Step(StepKind::Exit));
+  for (int house : houseOrder) VisitChapter3House(plan, house);
+  plan.push_back(Checkpoint("chapter3-end"));
+  VisitBishop(plan, 1);  // records 45-48, then 49 and the end
+}
+
+std::optional<Plan> PlanFor(const std::string& golden) {
+  Plan plan;
+  if (golden == "whole-story") {
+    Chapter1(plan);
+    Chapter2(plan, {10, 11, 12, 13, 14, 15, 16});
+    Chapter3(plan, {23, 24, 25});
+    return plan;
+  }
+  if (golden == "other-orders") {
+    Chapter1(plan);
+    Chapter2(plan, {16, 12, 13, 15, 14, 10, 11});
+    Chapter3(plan, {25, 23, 24});
+    return plan;
+  }
+  return std::nullopt;
+}
+
+// ---- Rooms: wall rule and the things that block, by handler ------------------------
+
+struct Thing {
+  int x, y;
+};
+struct RoomModel {
+  RoomHandler handler;
+  int wallRule;
+  std::vector<Thing> things;
+};
+
+std::vector<RoomModel> RoomModels() {
+  std::vector<RoomModel> rooms = {
+      {ChurchEntranceRoom, 1, {}},
+      {ChurchNaveRoom, 17, {}},
+      {RingHallFirstVisit, 0, {{288, 144}}},
+      {RingHallHammerRoom, 0, {{288, 144}}},
+      {RingHallEmptyRoom, 0, {}},
+      {ErrandHouseFirst, 9, {{400, 80}, {400, 144}}},
+      {ErrandHouseSecond, 9, {{400, 80}, {400, 144}}},
+      {ErrandHouseDone, 9, {{400, 80}, {400, 144}}},
+      {ErrandHouse7, 5, {{288, 40}}},
+      {ErrandHouse7Done, 5, {{288, 40}}},
+      {ErrandHouse8, 9, {{208, 160}}},
+      {ErrandHouse8Done, 9, {{208, 160}}},
+      {House17Room, 13, {{304, 192}}},
+      {House17Done, 13, {{304, 192}}},
+      {ChapterThreeEntrance<23>, 12, {}},
+      {ChapterThreeEntrance<24>, 13, {}},
+      {ChapterThreeRoom<23>, 15, {{304, 128}}},
+      {ChapterThreeDone<23>, 15, {{304, 128}}},
+      {ChapterThreeRoom<24>, 15, {{304, 128}}},
+      {ChapterThreeDone<24>, 15, {{304, 128}}},
+      {ChapterThreeRoom<25>, 7, {{256, 80}}},
+      {ChapterThreeDone<25>, 7, {{256, 80}}},
+  };
+  for (RoomHandler bishop : {BishopRoomPrologue, BishopRoomPrologueEnd, BishopRoomWaiting, BishopRoomChapter1End,
+                             BishopRoomChapter2Start, BishopRoomChapter2End, BishopRoomChapter3End,
+                             BishopRoomEnding, BishopRoomNight})
+    rooms.push_back({bishop, 18, {{kBishopX, kBishopY}}});
+  const RoomHandler entrances[] = {BadgeHouseEntrance<10>, BadgeHouseEntrance<11>, BadgeHouseEntrance<12>,
+                                   BadgeHouseEntrance<13>, BadgeHouseEntrance<14>, BadgeHouseEntrance<15>,
+                                   BadgeHouseEntrance<16>};
+  const RoomHandler residents[] = {BadgeHouseRoom<10>, BadgeHouseRoom<11>, BadgeHouseRoom<12>, BadgeHouseRoom<13>,
+                                   BadgeHouseRoom<14>, BadgeHouseRoom<15>, BadgeHouseRoom<16>};
+  const RoomHandler dones[] = {BadgeHouseDone<10>, BadgeHouseDone<11>, BadgeHouseDone<12>, BadgeHouseDone<13>,
+                               BadgeHouseDone<14>, BadgeHouseDone<15>, BadgeHouseDone<16>};
+  const int entranceRules[kBadgeHouseCount] = {5, 14, 12, 11, 12, 13, 11};
+  for (int k = 0; k < kBadgeHouseCount; ++k) {
+    rooms.push_back({entrances[k], entranceRules[k], {}});
+    rooms.push_back({residents[k], 15, {{304, 128}}});
+    rooms.push_back({dones[k], 15, {{304, 128}}});
+  }
+  return rooms;
+}
+
+// ---- Town routes ---------------------------------------------------------------------
+
+bool Passable(int row, int col) {
+  return row >= 0 && row < kTownSize && col >= 0 && col < kTownSize && IsPassableGround(townGround[row][col]);
+}
+int BlockedSides(int row, int col) {
+  return !Passable(row - 1, col) + !Passable(row + 1, col) + !Passable(row, col + 1) + !Passable(row, col - 1);
+}
+struct CellStep {
+  int dr, dc, dir;
+};
+constexpr CellStep kCellSteps[4] = {{-1, 0, kDirUp}, {1, 0, kDirDown}, {0, 1, kDirRight}, {0, -1, kDirLeft}};
+
+std::array<int, 2> EventCell(int code) {
+  for (int r = 0; r < kTownSize; ++r)
+    for (int c = 0; c < kTownSize; ++c)
+      if (townEvents[r][c] == code) return {r, c};
+  return {-1, -1};
+}
+
+// A cell the routes may cross: no other building and no dead end.
+bool Crossable(int row, int col, std::array<int, 2> target) {
+  if (!Passable(row, col)) return false;
+  if (row == target[0] && col == target[1]) return true;
+  return townEvents[row][col] == 0 && BlockedSides(row, col) < 3;
+}
+
+// Distances to the target over crossable cells; -1 unreachable.
+std::vector<int> TownDistances(std::array<int, 2> target) {
+  std::vector<int> dist(kTownSize * kTownSize, -1);
+  std::deque<std::array<int, 2>> queue{target};
+  dist[target[0] * kTownSize + target[1]] = 0;
+  while (!queue.empty()) {
+    auto [r, c] = queue.front();
+    queue.pop_front();
+    for (const CellStep& s : kCellSteps) {
+      int nr = r + s.dr, nc = c + s.dc;
+      if (!Crossable(nr, nc, target) || dist[nr * kTownSize + nc] >= 0) continue;
+      dist[nr * kTownSize + nc] = dist[r * kTownSize + c] + 1;
+      queue.push_back({nr, nc});
+    }
+  }
+  return dist;
+}
+
+// ---- Room routes ---------------------------------------------------------------------
+
+constexpr int kRoomColumns = (kRoomRight - kRoomLeft) / kRoomStep + 1;  // 33
+constexpr int kRoomRows = (kRoomBottom - kRoomTop) / kRoomStep + 1;     // 33
+
+int RoomIndex(int x, int y) { return ((y - kRoomTop) / kRoomStep) * kRoomColumns + (x - kRoomLeft) / kRoomStep; }
+
+// The blocked sides at (x, y) as the game's own rules set them.
+std::array<int, 4> BlockedInRoom(const RoomModel& room, int x, int y) {
+  const int savedX = heroX, savedY = heroY;
+  int saved[4];
+  std::memcpy(saved, heroBlocked, sizeof saved);
+  heroX = x;
+  heroY = y;
+  for (int& b : heroBlocked) b = 0;
+  BlockEdgesOntoBlockedTown();
+  ApplyWallRule(room.wallRule);
+  for (const Thing& t : room.things) TouchSide(t.x, t.y);
+  std::array<int, 4> blocked{heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]};
+  std::memcpy(heroBlocked, saved, sizeof saved);
+  heroX = savedX;
+  heroY = savedY;
+  return blocked;
+}
+
+int StepX(int dir) { return dir == kDirRight ? kRoomStep : dir == kDirLeft ? -kRoomStep : 0; }
+int StepY(int dir) { return dir == kDirDown ? kRoomStep : dir == kDirUp ? -kRoomStep : 0; }
+bool InRoom(int x, int y) { return x >= kRoomLeft && x <= kRoomRight && y >= kRoomTop && y <= kRoomBottom; }
+
+// The first direction of a shortest walk from the hero to a position where
+// `goal(x, y)` answers a direction to press (a push, or a step off the room);
+// 0 when the hero already stands at such a position (then `*press` is set), -1
+// when none can be reached.
+template <typename Goal>
+int RoomRoute(const RoomModel& room, Goal goal, int* press) {
+  std::vector<int> firstDir(kRoomColumns * kRoomRows, -1);
+  std::deque<std::array<int, 2>> queue{{heroX, heroY}};
+  firstDir[RoomIndex(heroX, heroY)] = 0;
+  while (!queue.empty()) {
+    auto [x, y] = queue.front();
+    queue.pop_front();
+    const int at = firstDir[RoomIndex(x, y)];
+    const int wanted = goal(x, y);
+    if (wanted != 0) {
+      if (at == 0) *press = wanted;
+      return at;
+    }
+    const std::array<int, 4> blocked = BlockedInRoom(room, x, y);
+    for (int dir = kDirUp; dir <= kDirLeft; ++dir) {
+      if (blocked[dir - 1]) continue;
+      int nx = x + StepX(dir), ny = y + StepY(dir);
+      if (!InRoom(nx, ny) || firstDir[RoomIndex(nx, ny)] >= 0) continue;
+      firstDir[RoomIndex(nx, ny)] = at == 0 ? dir : at;
+      queue.push_back({nx, ny});
+    }
+  }
+  return -1;
+}
+
+// ---- The run ---------------------------------------------------------------------------
+
+const char* KeyName(int dir) {
+  switch (dir) {
+    case kDirUp: return "UP";
+    case kDirDown: return "DOWN";
+    case kDirRight: return "RIGHT";
+    default: return "LEFT";
+  }
+}
+
+struct Planner {
+  Plan plan;
+  size_t stepIndex = 0;
+  std::vector<RoomModel> rooms = RoomModels();
+  std::vector<std::string> lines;  // the key script
+  std::string statePrefix;
+  int heldDir = 0;
+  bool inRoom = false;
+  std::array<int, 2> building{};
+  std::array<int, 2> stepCell{-1, -1};  // the room cell a door step began in
+  uint64_t lastTapRelease = 0;
+  int readsOnStep = 0;
+  std::string failure;
+  // What the run saw, for the report.
+  std::vector<int> records;
+  std::map<std::string, std::vector<int>> recordByText;
+  int townFrames = 0;
+  int nightsSeen = 0;
+  int lastNight = 0;
+
+  const Step* Current() const { return stepIndex < plan.size() ? &plan[stepIndex] : nullptr; }
+
+  void Fail(const std::string& why) {
+    if (failure.empty()) failure = why + " (step " + std::to_string(stepIndex) + ", frame " +
+                                   std::to_string(script::FramesPresented()) + ")";
+  }
+
+  void Hold(int dir) {
+    if (dir == heldDir) return;
+    const int frame = script::FramesPresented();
+    if (heldDir != 0) {
+      script::Release(script::InputCode(KeyName(heldDir)));
+      lines.push_back("frame " + std::to_string(frame) + " release " + KeyName(heldDir));
+    }
+    if (dir != 0) {
+      script::Press(script::InputCode(KeyName(dir)));
+      lines.push_back("frame " + std::to_string(frame) + " press " + KeyName(dir));
+    }
+    heldDir = dir;
+  }
+
+  void Advance() {
+    ++stepIndex;
+    readsOnStep = 0;
+    stepCell = {-1, -1};
+  }
+
+  void RunImmediateSteps() {
+    while (const Step* step = Current()) {
+      if (step->kind == StepKind::Checkpoint) {
+        const int frame = script::FramesPresented();
+        lines.push_back("frame " + std::to_string(frame + 1) + " state " + statePrefix + step->name + ".state");
+        std::printf("checkpoint %-14s frame %6d  chapter %d stage %d  day count %4d  night %d  town frames %d\n",
+                    step->name.c_str(), frame, storyVars[kStoryChapter], storyVars[kStoryStage],
+                    dayNightCounter, isNight, townFrames);
+        ++stepIndex;
+        continue;
+      }
+      if (step->kind == StepKind::LoseKeyboard) {
+        const int frame = script::FramesPresented() + 1;
+        lines.push_back("frame " + std::to_string(frame) + " lose-keyboard");
+        script::LoseKeyboardAtFrame(frame);
+        ++stepIndex;
+        continue;
+      }
+      break;
+    }
+  }
+
+  const RoomModel* RoomShown() const {
+    for (const RoomModel& room : rooms)
+      if (room.handler == currentRoom) return &room;
+    return nullptr;
+  }
+
+  // The next Town step's target, for the choice of the way out.
+  std::array<int, 2> NextTarget() const {
+    for (size_t k = stepIndex; k < plan.size(); ++k)
+      if (plan[k].kind == StepKind::Town || plan[k].kind == StepKind::TownAtCount) return EventCell(plan[k].code);
+    return {-1, -1};
+  }
+
+  // At every key reading: which direction to hold for this frame.
+  void OnReadKeys() {
+    if (!failure.empty()) return;
+    if (!inRoom && (heroX != kHeroTownX || heroY != kHeroTownY)) {
+      inRoom = true;
+      building = {heroTownRow, heroTownCol};
+    } else if (inRoom && (heroTownRow != building[0] || heroTownCol != building[1])) {
+      inRoom = false;
+    }
+    if (isNight != lastNight) {
+      lastNight = isNight;
+      if (isNight) ++nightsSeen;
+    }
+    if (!inRoom && townWalkActive == 0) ++townFrames;
+    if (townWalkActive || roomWalkActive) return;
+    RunImmediateSteps();
+    const Step* step = Current();
+    if (!step) {
+      Hold(0);
+      return;
+    }
+    if (++readsOnStep > 3000) return Fail("no progress");
+    if (inRoom) {
+      if (step->kind == StepKind::Town || step->kind == StepKind::TownAtCount) {
+        if (building != EventCell(step->code)) return Fail("in a building not planned (a battle?)");
+        Advance();
+        RunImmediateSteps();
+        step = Current();
+        if (!step) return;
+      }
+      RoomStep(*step);
+    } else {
+      TownStep(*step);
+    }
+  }
+
+  void TownStep(const Step& step) {
+    if (step.kind != StepKind::Town && step.kind != StepKind::TownAtCount) {
+      if (step.kind == StepKind::Exit) {  // left the building: the exit is done
+        Advance();
+        RunImmediateSteps();
+        if (Current()) TownStep(*Current());
+        return;
+      }
+      Hold(0);
+      return;
+    }
+    const std::array<int, 2> target = EventCell(step.code);
+    const std::vector<int> dist = TownDistances(target);
+    const int here = dist[heroTownRow * kTownSize + heroTownCol];
+    if (here < 0) return Fail("no route to event " + std::to_string(step.code));
+    if (here == 0) return Fail("on the cell of event " + std::to_string(step.code) + " and not inside");
+    if (step.kind == StepKind::TownAtCount && here == 1 && dayNightCounter != step.count) {
+      Hold(0);
+      return;
+    }
+    for (const CellStep& s : kCellSteps) {
+      int nr = heroTownRow + s.dr, nc = heroTownCol + s.dc;
+      if (!Passable(nr, nc)) continue;
+      int d = dist[nr * kTownSize + nc];
+      if (d >= 0 && d == here - 1) {
+        Hold(s.dir);
+        return;
+      }
+    }
+    Fail("route lost");
+  }
+
+  void RoomStep(const Step& step) {
+    const RoomModel* room = RoomShown();
+    if (!room) return Fail("a room the planner does not know");
+    int press = 0;
+    int first = -1;
+    const std::array<int, 2> cell{storyVars[kStoryRoomRow], storyVars[kStoryRoomCol]};
+    switch (step.kind) {
+      case StepKind::Push: {
+        const int tx = step.x, ty = step.y;
+        first = RoomRoute(
+            *room,
+            [tx, ty](int x, int y) {
+              if (std::abs(x - tx) <= 31 && y == ty + 32) return kDirUp;
+              if (std::abs(x - tx) <= 31 && y == ty - 32) return kDirDown;
+              if (std::abs(y - ty) <= 31 && x == tx - 32) return kDirRight;
+              if (std::abs(y - ty) <= 31 && x == tx + 32) return kDirLeft;
+              return 0;
+            },
+            &press);
+        break;
+      }
+      case StepKind::Bump: {
+        if (stepCell[0] < 0) {
+          stepCell = cell;
+        } else if (cell != stepCell) {  // through the door
+          Advance();
+          RunImmediateSteps();
+          if (Current()) RoomStep(*Current());
+          return;
+        }
+        const Step s = step;
+        first = RoomRoute(*room, [s](int x, int y) { return x == s.x && y == s.y ? s.dir : 0; }, &press);
+        break;
+      }
+      case StepKind::PassageUp:
+      case StepKind::PassageDown: {
+        if (stepCell[0] < 0) {
+          stepCell = cell;
+        } else if (cell != stepCell) {
+          Advance();
+          RunImmediateSteps();
+          if (Current()) RoomStep(*Current());
+          return;
+        }
+        const bool up = step.kind == StepKind::PassageUp;
+        first = RoomRoute(
+            *room,
+            [up](int, int y) {
+              if (up && y == kRoomTop) return kDirUp;
+              if (!up && y == kRoomBottom) return kDirDown;
+              return 0;
+            },
+            &press);
+        break;
+      }
+      case StepKind::Exit: {
+        first = ExitRoute(*room, &press);
+        break;
+      }
+      default:
+        Hold(0);
+        return;
+    }
+    if (first < 0) return Fail("no way in the room");
+    Hold(first == 0 ? press : first);
+  }
+
+  // The edge to leave by: the open side whose town neighbour is nearest to the
+  // next target, never onto a building's cell or a dead end.
+  int ExitRoute(const RoomModel& room, int* press) {
+    const std::array<int, 2> target = NextTarget();
+    std::vector<int> dist;
+    if (target[0] >= 0) dist = TownDistances(target);
+    int bestSide = 0, bestCost = 1 << 30;
+    for (const CellStep& s : kCellSteps) {
+      int nr = building[0] + s.dr, nc = building[1] + s.dc;
+      if (!Passable(nr, nc) || townEvents[nr][nc] != 0 || BlockedSides(nr, nc) >= 3) continue;
+      int townCost = dist.empty() ? 0 : dist[nr * kTownSize + nc];
+      if (townCost < 0) continue;
+      int dummy = 0;
+      const int dir = s.dir;
+      const bool reachable =
+          RoomRoute(room, [dir](int x, int y) { return !InRoom(x + StepX(dir), y + StepY(dir)) ? dir : 0; },
+                    &dummy) >= 0;
+      if (!reachable) continue;
+      if (townCost < bestCost) {
+        bestCost = townCost;
+        bestSide = dir;
+      }
+    }
+    if (bestSide == 0) return -1;
+    // Blocked edges (the guard onto blocking ground) are part of the room's
+    // rules, so a reachable edge position can be walked off.
+    const int side = bestSide;
+    return RoomRoute(
+        room,
+        [side, &room](int x, int y) {
+          if (InRoom(x + StepX(side), y + StepY(side))) return 0;
+          return BlockedInRoom(room, x, y)[side - 1] ? 0 : side;
+        },
+        press);
+  }
+
+  // At every present: a push that this frame made completes its step, and the
+  // key goes up before the event's messages wait for a key.
+  void OnPresent() {
+    if (!failure.empty() || !inRoom) return;
+    const Step* step = Current();
+    if (!step || heroBumpDir == 0) return;
+    bool done = false;
+    if (step->kind == StepKind::Push) {
+      const int dx = std::abs(heroX - step->x), dy = std::abs(heroY - step->y);
+      done = (heroBumpDir == kDirUp && dx <= 31 && heroY == step->y + 32) ||
+             (heroBumpDir == kDirDown && dx <= 31 && heroY == step->y - 32) ||
+             (heroBumpDir == kDirRight && dy <= 31 && heroX == step->x - 32) ||
+             (heroBumpDir == kDirLeft && dy <= 31 && heroX == step->x + 32);
+    }
+    if (!done) return;
+    Hold(0);
+    Advance();
+  }
+
+  // A wait for any key: the direction key goes up, then a short tap of Return.
+  void OnWaitAnyKey() {
+    const uint64_t now = script::NowMs();
+    uint64_t at = std::max<uint64_t>(now + 1, lastTapRelease + 1);
+    if (heldDir != 0) {
+      script::ReleaseAtMs(static_cast<uint32_t>(at), script::InputCode(KeyName(heldDir)));
+      lines.push_back("at " + std::to_string(at) + " release " + KeyName(heldDir));
+      heldDir = 0;
+      ++at;
+    }
+    constexpr uint64_t kTapMs = 20;
+    const int key = script::InputCode("RETURN");
+    script::PressAtMs(static_cast<uint32_t>(at), key);
+    script::ReleaseAtMs(static_cast<uint32_t>(at + kTapMs), key);
+    lines.push_back("at " + std::to_string(at) + " press RETURN");
+    lines.push_back("at " + std::to_string(at + kTapMs) + " release RETURN");
+    lastTapRelease = at + kTapMs;
+    NoteRecord();
+  }
+
+  void NoteRecord() {
+    auto it = recordByText.find(MessageText());
+    records.push_back(it == recordByText.end() ? -1 : it->second.front());
+  }
+
+  static std::string MessageText() {
+    return std::string(reinterpret_cast<const char*>(messageLines), sizeof messageLines);
+  }
+
+  void LearnRecords() {
+    signed char saved[sizeof messageLines];
+    std::memcpy(saved, messageLines, sizeof saved);
+    for (int record = 0; record <= 50; ++record) {
+      LoadScenarioRecord(record);
+      recordByText[MessageText()].push_back(record);
+    }
+    std::memcpy(messageLines, saved, sizeof saved);
+  }
+};
+
+Planner* planner = nullptr;
+kitcore::CallObserver deviceObserver = nullptr;
+
+void Observe(kitcore::KitCall call, const char* detail) {
+  if (deviceObserver) deviceObserver(call, detail);
+  if (!planner) return;
+  if (call == kitcore::KitCall::ReadAllKeys) planner->OnReadKeys();
+  if (call == kitcore::KitCall::WaitAnyKey) planner->OnWaitAnyKey();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: story_planner GOLDEN OUT.keys [--state-prefix PREFIX]\n"
+                         "goldens: whole-story, other-orders\n");
+    return 2;
+  }
+  const std::string golden = argv[1];
+  const std::string outPath = argv[2];
+  std::optional<Plan> plan = PlanFor(golden);
+  if (!plan) {
+    std::fprintf(stderr, "unknown golden %s\n", golden.c_str());
+    return 2;
+  }
+  Planner run;
+  run.plan = *plan;
+  for (int i = 3; i + 1 < argc; i += 2)
+    if (std::strcmp(argv[i], "--state-prefix") == 0) run.statePrefix = argv[i + 1];
+  run.LearnRecords();
+  planner = &run;
+  deviceObserver = kitcore::callObserver;
+  kitcore::callObserver = Observe;
+  script::OnPresent([](int) { planner->OnPresent(); });
+  const int status = script::RunGame();
+  EndKit();
+  planner = nullptr;
+
+  std::printf("%s: exit status %d after %d frames, %u ms; %d town frames, %d nights\n", golden.c_str(), status,
+              script::FramesPresented(), script::NowMs(), run.townFrames, run.nightsSeen);
+  std::printf("records:");
+  for (int r : run.records) std::printf(" %d", r);
+  std::printf("\n");
+  if (!run.failure.empty()) {
+    std::fprintf(stderr, "plan failed: %s\n", run.failure.c_str());
+    return 1;
+  }
+  std::ofstream out(outPath);
+  out << "# " << golden << ": written by story_planner; to make it again, in build/game:\n"
+      << "#   ../bin/story_planner " << golden << " " << outPath << "\n";
+  for (const std::string& line : run.lines) out << line << "\n";
+  return status == 1 ? 0 : 1;
+}
