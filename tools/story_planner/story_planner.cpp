@@ -363,6 +363,7 @@ struct Planner {
   std::array<int, 2> stepCell{-1, -1};  // the room cell a door step began in
   uint64_t lastTapRelease = 0;
   int readsOnStep = 0;
+  int lastReadFrame = -1;
   std::string failure;
   // What the run saw, for the report.
   std::vector<int> records;
@@ -446,6 +447,12 @@ struct Planner {
       lastNight = isNight;
       if (isNight) ++nightsSeen;
     }
+    // A second reading with no present since (the town frame right after a
+    // building, which takes no move anyway) cannot be told apart by frame in
+    // the script: the keys stay as they are.
+    const int frame = script::FramesPresented();
+    if (frame == lastReadFrame) return;
+    lastReadFrame = frame;
     if (!inRoom && townWalkActive == 0) ++townFrames;
     if (townWalkActive || roomWalkActive) return;
     RunImmediateSteps();
@@ -675,11 +682,33 @@ void Observe(kitcore::KitCall call, const char* detail) {
 
 }  // namespace
 
+std::FILE* traceFile = nullptr;
+
+// Where each present left the hero, to compare a replay of the written script
+// with the run that wrote it.
+void TracePresent(int frame) {
+  if (traceFile)
+    std::fprintf(traceFile, "%d %d %d %d %d %u\n", frame, heroTownRow, heroTownCol, heroX, heroY, script::NowMs());
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: story_planner GOLDEN OUT.keys [--state-prefix PREFIX]\n"
                          "goldens: whole-story, other-orders\n");
     return 2;
+  }
+  if (std::strcmp(argv[1], "--replay") == 0) {  // story_planner --replay SCRIPT TRACE
+    if (argc < 4) return 2;
+    std::string error;
+    if (!script::LoadScriptFile(argv[2], error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    traceFile = std::fopen(argv[3], "w");
+    script::OnPresent(TracePresent);
+    const int status = script::RunGame();
+    std::printf("replay: status %d after %d frames\n", status, script::FramesPresented());
+    return 0;
   }
   const std::string golden = argv[1];
   const std::string outPath = argv[2];
@@ -690,13 +719,18 @@ int main(int argc, char** argv) {
   }
   Planner run;
   run.plan = *plan;
-  for (int i = 3; i + 1 < argc; i += 2)
+  for (int i = 3; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--state-prefix") == 0) run.statePrefix = argv[i + 1];
+    if (std::strcmp(argv[i], "--trace") == 0) traceFile = std::fopen(argv[i + 1], "w");
+  }
   run.LearnRecords();
   planner = &run;
   deviceObserver = kitcore::callObserver;
   kitcore::callObserver = Observe;
-  script::OnPresent([](int) { planner->OnPresent(); });
+  script::OnPresent([](int frame) {
+    planner->OnPresent();
+    TracePresent(frame);
+  });
   const int status = script::RunGame();
   EndKit();
   planner = nullptr;
