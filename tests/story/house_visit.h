@@ -1,0 +1,40 @@
+// What the house suites know of a house, and the push that visits its resident.
+#pragma once
+
+#include <vector>
+
+#include "game/rooms/contacts.h"
+#include "game/state.h"
+#include "kit/script/script_device.h"
+#include "tests/story/building_test.h"
+
+namespace housevisit {
+
+using Records = std::vector<int>;
+constexpr int kVisitFrames = 30;
+
+struct HouseCase {
+  int house;
+  int row, col;           // town cell
+  int roomRow, roomCol;   // the resident's cell of roomGrid
+  RoomHandler room, done; // the resident's room before and after the visit
+  const NpcRecord* resident;
+  Records records;        // the visit's records
+};
+
+// Puts the hero next to the person on the side `key` pushes from and pushes
+// once: the records shown.
+inline Records PushAgainst(int roomRow, int roomCol, const NpcRecord& npc, const char* key) {
+  const std::string name = key;
+  const int dx = name == "RIGHT" ? -kCellSize : name == "LEFT" ? kCellSize : 0;
+  const int dy = name == "DOWN" ? -kCellSize : name == "UP" ? kCellSize : 0;
+  roomvisit::StandInRoom(roomRow, roomCol, npc.x + dx, npc.y + dy);
+  return roomvisit::RunRoomFrames(script::InputCode(key), kVisitFrames,
+                                  roomvisit::AnswerQuestionWith(script::InputCode("0")))
+      .records;
+}
+inline Records PushResident(const HouseCase& h, const char* key = "UP") {
+  return PushAgainst(h.roomRow, h.roomCol, *h.resident, key);
+}
+
+}  // namespace housevisit
