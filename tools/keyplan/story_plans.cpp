@@ -1,0 +1,72 @@
+#include "tools/keyplan/story_plans.h"
+
+#include "game/state.h"
+
+namespace keyplan {
+
+namespace {
+
+using Plan = std::vector<Step>;
+
+void Add(Plan& plan, std::initializer_list<Step> steps) { plan.insert(plan.end(), steps); }
+
+// Town cells.
+constexpr int kChurchRow = 29, kChurchCol = 26;
+constexpr int kInnRow = 5, kInnCol = 27;
+constexpr int kOpenSquareRow = 31, kOpenSquareCol = 25;  // no blocked side: the lowest odds
+constexpr int kHouse7Row = 23, kHouse7Col = 25;
+
+// From right below the bishop out of the church, by the entrance's left edge.
+void LeaveChurch(Plan& plan) {
+  Add(plan, {RoomTo(304, kRoomBottom), Push(kDirDown),  // the bishop's room's way down
+             RoomTo(304, 216), Push(kDirDown),          // the nave's door
+             RoomTo(kRoomLeft, 24), Leave(kDirLeft)});
+}
+
+// Into the church and up to the bishop, whose push starts his event.
+void VisitBishop(Plan& plan) {
+  Add(plan, {TownTo(kChurchRow, kChurchCol),
+             RoomTo(304, 24), Push(kDirUp),     // the entrance's door
+             RoomTo(304, 0), Push(kDirUp),      // the nave's way up
+             RoomTo(304, 128), Push(kDirUp)});  // the bishop
+}
+
+// Into the inn, a push on the innkeeper, and out again by the entrance's bottom edge.
+void VisitInnkeeper(Plan& plan, const std::string& stateAfterPush = "") {
+  Add(plan, {TownTo(kInnRow, kInnCol),
+             RoomTo(208, 128), Push(kDirLeft),    // the door to the inn room
+             RoomTo(336, 128), Push(kDirLeft)});  // the innkeeper
+  if (!stateAfterPush.empty()) plan.push_back(State(stateAfterPush));
+  Add(plan, {RoomTo(400, 128), Push(kDirRight), Leave(kDirDown)});
+}
+
+// Night falls in town; the bishop at night and a closed house; a rest by day
+// for 1, the money spent down by day, the night rest for the last 5, and a
+// rest that the money no longer buys.
+Plan NightAndInn() {
+  Plan plan;
+  LeaveChurch(plan);
+  plan.push_back(Answer("0"));
+  VisitInnkeeper(plan, "day_rest.txt");
+  constexpr int kDayRestsToFive = 200 - 5 - 1;
+  for (int rest = 0; rest < kDayRestsToFive; ++rest) VisitInnkeeper(plan);
+  Add(plan, {TownTo(kOpenSquareRow, kOpenSquareCol), WaitNight(), State("night_falls.txt")});
+  VisitBishop(plan);
+  plan.push_back(State("bishop_at_night.txt"));
+  LeaveChurch(plan);
+  Add(plan, {TownTo(kHouse7Row, kHouse7Col), WaitFrames(2), State("closed_house_at_night.txt")});
+  VisitInnkeeper(plan, "night_rest.txt");
+  VisitInnkeeper(plan, "too_little_money.txt");
+  return plan;
+}
+
+}  // namespace
+
+const std::vector<NamedPlan>& StoryPlans() {
+  static const std::vector<NamedPlan> plans = {
+      {"night-and-inn", NightAndInn},
+  };
+  return plans;
+}
+
+}  // namespace keyplan
