@@ -277,6 +277,37 @@ TEST_F(SpriteSheets, RingTilesFormOneRingAroundAFreeCentre) {
   }
 }
 
+bool Skin(const Rgb& c) { return (c.r == 248 && c.g == 200 && c.b == 152) || (c.r == 208 && c.g == 144 && c.b == 104); }
+
+// A person turns to the way the hero pushes and shows picture facing - 1, so
+// the pictures must look back at him: 0 the front (the face, for a push up
+// from below), 1 the back, 2 looking left (a push right from its left), 3
+// looking right.
+TEST_F(SpriteSheets, PeopleLookBackAtTheHeroWhoPushesThem) {
+  for (const char* file : {"bishop.bmp", "citizen1.bmp", "citizen2.bmp", "pil.bmp"}) {
+    SCOPED_TRACE(file);
+    const Picture sheet = Sheet(file);
+    int skin[4] = {};
+    double skinX[4] = {};
+    for (int k = 0; k < 4; ++k) {
+      const Picture tile = CutTile(sheet, k);
+      for (int y = 0; y < 16; ++y)  // the head
+        for (int x = 0; x < 32; ++x)
+          if (Skin(tile.at(x, y))) {
+            ++skin[k];
+            skinX[k] += x;
+          }
+      if (skin[k] > 0) skinX[k] /= skin[k];
+    }
+    EXPECT_GT(skin[0], skin[2]) << "the front shows the most face";
+    EXPECT_GT(skin[0], skin[3]);
+    EXPECT_LT(skin[1], skin[2]) << "the back shows the least";
+    EXPECT_LT(skin[1], skin[3]);
+    EXPECT_LT(skinX[2], skinX[0]) << "picture 2 looks left";
+    EXPECT_GT(skinX[3], skinX[0]) << "picture 3 looks right";
+  }
+}
+
 std::vector<char> Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
