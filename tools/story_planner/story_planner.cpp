@@ -61,6 +61,14 @@ Step Town(int code) {
   s.code = code;
   return s;
 }
+// Waits next to the cell and steps onto it in the town frame whose count
+// (before this frame's step) is `count`.
+Step TownAtCount(int code, int count) {
+  Step s(StepKind::TownAtCount);
+  s.code = code;
+  s.count = count;
+  return s;
+}
 Step Push(int x, int y) { return Step(StepKind::Push, x, y); }
 Step Checkpoint(const std::string& name) {
   Step s(StepKind::Checkpoint);
@@ -154,27 +162,48 @@ void Chapter2(Plan& plan, const std::vector<int>& badgeOrder) {
   LeaveChurch(plan);
 }
 
+constexpr int kHammerX = 288, kHammerY = 144;
+
 void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
   plan.push_back(Town(2));
-  plan.push_back(Push(288, 144));  // the hammer
+  plan.push_back(Push(kHammerX, kHammerY));
   plan.push_back(Step(StepKind::Exit));
   for (int house : houseOrder) VisitChapter3House(plan, house);
   plan.push_back(Checkpoint("chapter3-end"));
   VisitBishop(plan, 1);  // records 45-48, then 49 and the end
 }
 
+// The shortest tour of the badge houses from the church, and of the houses of
+// chapter 3 from the ring hall; other-orders takes others.
+const std::vector<int> kShortestBadgeOrder = {13, 16, 12, 11, 10, 14, 15};
+const std::vector<int> kShortestChapter3Order = {25, 24, 23};
+
 std::optional<Plan> PlanFor(const std::string& golden) {
   Plan plan;
   if (golden == "whole-story") {
     Chapter1(plan);
-    Chapter2(plan, {10, 11, 12, 13, 14, 15, 16});
-    Chapter3(plan, {23, 24, 25});
+    Chapter2(plan, kShortestBadgeOrder);
+    Chapter3(plan, kShortestChapter3Order);
     return plan;
   }
   if (golden == "other-orders") {
     Chapter1(plan);
     Chapter2(plan, {16, 12, 13, 15, 14, 10, 11});
-    Chapter3(plan, {25, 23, 24});
+    Chapter3(plan, {23, 24, 25});
+    return plan;
+  }
+  if (golden == "freeze-edge") {
+    // The ring hall's first visit of chapter 3 freezes time in the frame in
+    // which night would fall; the day holds until the hammer is taken.
+    Chapter1(plan);
+    Chapter2(plan, kShortestBadgeOrder);
+    plan.push_back(TownAtCount(2, 999));
+    plan.push_back(Step(StepKind::Exit));  // record 41 shown, the hammer left
+    plan.push_back(Checkpoint("frozen"));
+    plan.push_back(Town(2));
+    plan.push_back(Push(kHammerX, kHammerY));
+    plan.push_back(Step(StepKind::Exit));
+    plan.push_back(Step(StepKind::LoseKeyboard));
     return plan;
   }
   return std::nullopt;
@@ -694,7 +723,7 @@ void TracePresent(int frame) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: story_planner GOLDEN OUT.keys [--state-prefix PREFIX]\n"
-                         "goldens: whole-story, other-orders\n");
+                         "goldens: whole-story, other-orders, freeze-edge\n");
     return 2;
   }
   if (std::strcmp(argv[1], "--replay") == 0) {  // story_planner --replay SCRIPT TRACE
@@ -748,5 +777,5 @@ int main(int argc, char** argv) {
   out << "# " << golden << ": written by story_planner; to make it again, in build/game:\n"
       << "#   ../bin/story_planner " << golden << " " << outPath << "\n";
   for (const std::string& line : run.lines) out << line << "\n";
-  return status == 1 ? 0 : 1;
+  return status == 1 || status == 0 ? 0 : 1;
 }
