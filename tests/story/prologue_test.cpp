@@ -78,6 +78,7 @@ class NewGameFromTheTitle : public ::testing::Test {
   }
 
   void TearDown() override {
+    EndKit();  // a run cut off by the time limit leaves the kit open
     script::OnPresent(nullptr);
     script::ReleaseAll();
     script::SetTimeLimitMs(1800000);
