@@ -14,7 +14,9 @@ void Add(Plan& plan, std::initializer_list<Step> steps) { plan.insert(plan.end()
 constexpr int kChurchRow = 29, kChurchCol = 26;
 constexpr int kInnRow = 5, kInnCol = 27;
 constexpr int kOpenSquareRow = 31, kOpenSquareCol = 25;  // no blocked side: the lowest odds
+constexpr int kHouse6Row = 23, kHouse6Col = 4;
 constexpr int kHouse7Row = 23, kHouse7Col = 25;
+constexpr int kHouse8Row = 22, kHouse8Col = 41;
 
 // From right below the bishop out of the church, by the entrance's left edge.
 void LeaveChurch(Plan& plan) {
@@ -38,6 +40,30 @@ void VisitInnkeeper(Plan& plan, const std::string& stateAfterPush = "") {
              RoomTo(336, 128), Push(kDirLeft)});  // the innkeeper
   if (!stateAfterPush.empty()) plan.push_back(State(stateAfterPush));
   Add(plan, {RoomTo(400, 128), Push(kDirRight), Leave(kDirDown)});
+}
+
+// The errands of chapter 1, from right below the bishop to the end of the
+// chapter there: house 6 (its second person, then the first), house 7, house 8.
+void PlayChapter1(Plan& plan) {
+  LeaveChurch(plan);
+  Add(plan, {TownTo(kHouse6Row, kHouse6Col),
+             RoomTo(400, 176, true), Push(kDirUp),  // the second person: record 50
+             RoomTo(368, 80), Push(kDirRight),   // the first: records 16 and 17
+             Leave(kDirDown),
+             TownTo(kHouse7Row, kHouse7Col),
+             RoomTo(288, 72), Push(kDirUp),      // records 19 and 20
+             Leave(kDirDown),
+             TownTo(kHouse8Row, kHouse8Col),
+             RoomTo(240, 160), Push(kDirLeft),   // records 21 and 22, stage 3
+             Leave(kDirDown)});
+  VisitBishop(plan);                             // records 23 to 25: chapter 2
+}
+
+Plan Chapter1() {
+  Plan plan;
+  PlayChapter1(plan);
+  plan.push_back(State("chapter1_end.txt"));
+  return plan;
 }
 
 // Night falls in town; the bishop at night and a closed house; a rest by day
@@ -65,6 +91,7 @@ Plan NightAndInn() {
 const std::vector<NamedPlan>& StoryPlans() {
   static const std::vector<NamedPlan> plans = {
       {"night-and-inn", NightAndInn},
+      {"chapter-1", Chapter1},
   };
   return plans;
 }
