@@ -43,7 +43,10 @@ enum class StepKind {
   PassageDown, // push down along the bottom row (the bishop's room)
   Exit,        // leave the building towards the next Town step
   Checkpoint,  // a state dump now, named `name`
-  LoseKeyboard // end the run: the town loop stops
+  LoseKeyboard, // end the run: the town loop stops
+  Stand,       // walk to the town cell (row, col) and stay on it, entering nothing
+  WaitNight,   // stand still in the town until night falls
+  Answer       // from now on answer the yes/no question with the key `name`
 };
 
 struct Step {
@@ -51,6 +54,7 @@ struct Step {
   StepKind kind;
   int x, y, dir;
   int code = 0, count = 0;
+  int row = -1, col = -1;  // Stand
   std::string name;
 };
 
@@ -70,6 +74,17 @@ Step TownAtCount(int code, int count) {
   return s;
 }
 Step Push(int x, int y) { return Step(StepKind::Push, x, y); }
+Step Stand(int row, int col) {
+  Step s(StepKind::Stand);
+  s.row = row;
+  s.col = col;
+  return s;
+}
+Step Answer(const std::string& key) {
+  Step s(StepKind::Answer);
+  s.name = key;
+  return s;
+}
 Step Checkpoint(const std::string& name) {
   Step s(StepKind::Checkpoint);
   s.name = name;
@@ -95,6 +110,7 @@ int Opposite(int side) {
 }
 
 constexpr int kBishopX = 304, kBishopY = 96;
+constexpr int kQuestionRecord = 7;
 
 // In the bishop's room: down the passage, through the nave's door, out.
 void LeaveChurch(Plan& plan) {
@@ -178,6 +194,41 @@ void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
 const std::vector<int> kShortestBadgeOrder = {13, 16, 12, 11, 10, 14, 15};
 const std::vector<int> kShortestChapter3Order = {25, 24, 23};
 
+// Into the inn, the innkeeper's question, and out again; the checkpoint, if
+// any, is taken back in the entrance, once the rest is over.
+void VisitInn(Plan& plan, const std::string& checkpoint = "") {
+  plan.push_back(Town(1));
+  plan.push_back(Door(kDirLeft));
+  plan.push_back(Push(304, 128));
+  plan.push_back(Door(kDirRight));
+  if (!checkpoint.empty()) plan.push_back(Checkpoint(checkpoint));
+  plan.push_back(Step(StepKind::Exit));
+}
+
+// Night falls in town; the bishop at night and a closed house; a rest by day
+// for 1, the money spent down by day, the night rest for the last 5, and a
+// rest that the money no longer buys.
+void NightAndInn(Plan& plan) {
+  constexpr int kOpenSquareRow = 31, kOpenSquareCol = 25;  // no blocked side: the lowest odds
+  constexpr int kHouse7Row = 23, kHouse7Col = 25;
+  constexpr int kDayRestsDownToFive = 200 - 1 - 5;
+  LeaveChurch(plan);
+  plan.push_back(Answer("0"));
+  VisitInn(plan, "day-rest");
+  for (int rest = 0; rest < kDayRestsDownToFive; ++rest) VisitInn(plan);
+  plan.push_back(Stand(kOpenSquareRow, kOpenSquareCol));
+  plan.push_back(Step(StepKind::WaitNight));
+  plan.push_back(Checkpoint("night-falls"));
+  VisitBishop(plan, 1);  // record 10
+  plan.push_back(Checkpoint("bishop-at-night"));
+  LeaveChurch(plan);
+  plan.push_back(Stand(kHouse7Row, kHouse7Col));
+  plan.push_back(Checkpoint("closed-house"));
+  VisitInn(plan, "night-rest");
+  VisitInn(plan, "too-little-money");
+  plan.push_back(Step(StepKind::LoseKeyboard));
+}
+
 std::optional<Plan> PlanFor(const std::string& golden) {
   Plan plan;
   if (golden == "whole-story") {
@@ -206,6 +257,10 @@ std::optional<Plan> PlanFor(const std::string& golden) {
     plan.push_back(Step(StepKind::LoseKeyboard));
     return plan;
   }
+  if (golden == "night-and-inn") {
+    NightAndInn(plan);
+    return plan;
+  }
   return std::nullopt;
 }
 
@@ -224,6 +279,10 @@ std::vector<RoomModel> RoomModels() {
   std::vector<RoomModel> rooms = {
       {ChurchEntranceRoom, 1, {}},
       {ChurchNaveRoom, 17, {}},
+      {InnEntranceRoom, 6, {}},
+      {InnRoomDay, 15, {{304, 128}}},
+      {InnRoomNight, 15, {{304, 128}}},
+      {InnRoomRested, 15, {{304, 128}}},
       {RingHallFirstVisit, 0, {{288, 144}}},
       {RingHallHammerRoom, 0, {{288, 144}}},
       {RingHallEmptyRoom, 0, {}},
@@ -292,8 +351,9 @@ bool Crossable(int row, int col, std::array<int, 2> target) {
   return townEvents[row][col] == 0 && BlockedSides(row, col) < 3;
 }
 
-// Distances to the target over crossable cells; -1 unreachable.
-std::vector<int> TownDistances(std::array<int, 2> target) {
+// Distances to the target over crossable cells, and from the cell `from`
+// whatever it is (a closed house the hero stands on); -1 unreachable.
+std::vector<int> TownDistances(std::array<int, 2> target, std::array<int, 2> from = {-1, -1}) {
   std::vector<int> dist(kTownSize * kTownSize, -1);
   std::deque<std::array<int, 2>> queue{target};
   dist[target[0] * kTownSize + target[1]] = 0;
@@ -302,7 +362,8 @@ std::vector<int> TownDistances(std::array<int, 2> target) {
     queue.pop_front();
     for (const CellStep& s : kCellSteps) {
       int nr = r + s.dr, nc = c + s.dc;
-      if (!Crossable(nr, nc, target) || dist[nr * kTownSize + nc] >= 0) continue;
+      const bool start = nr == from[0] && nc == from[1] && Passable(nr, nc);
+      if ((!start && !Crossable(nr, nc, target)) || dist[nr * kTownSize + nc] >= 0) continue;
       dist[nr * kTownSize + nc] = dist[r * kTownSize + c] + 1;
       queue.push_back({nr, nc});
     }
@@ -400,6 +461,11 @@ struct Planner {
   int townFrames = 0;
   int nightsSeen = 0;
   int lastNight = 0;
+  // The yes/no question: its text, the key that answers it, and whether a
+  // record was read since the last present.
+  std::string questionText;
+  std::string questionKey = "1";
+  bool recordRead = false;
 
   const Step* Current() const { return stepIndex < plan.size() ? &plan[stepIndex] : nullptr; }
 
@@ -439,6 +505,11 @@ struct Planner {
         ++stepIndex;
         continue;
       }
+      if (step->kind == StepKind::Answer) {
+        questionKey = step->name;
+        ++stepIndex;
+        continue;
+      }
       if (step->kind == StepKind::LoseKeyboard) {
         const int frame = script::FramesPresented() + 1;
         lines.push_back("frame " + std::to_string(frame) + " lose-keyboard");
@@ -460,6 +531,7 @@ struct Planner {
   std::array<int, 2> NextTarget() const {
     for (size_t k = stepIndex; k < plan.size(); ++k)
       if (plan[k].kind == StepKind::Town || plan[k].kind == StepKind::TownAtCount) return EventCell(plan[k].code);
+      else if (plan[k].kind == StepKind::Stand) return {plan[k].row, plan[k].col};
     return {-1, -1};
   }
 
@@ -506,7 +578,18 @@ struct Planner {
   }
 
   void TownStep(const Step& step) {
-    if (step.kind != StepKind::Town && step.kind != StepKind::TownAtCount) {
+    if (step.kind == StepKind::WaitNight) {
+      Hold(0);
+      if (isNight == 1) Advance();
+      return;
+    }
+    if (step.kind == StepKind::Stand && heroTownRow == step.row && heroTownCol == step.col) {
+      Hold(0);
+      Advance();
+      RunImmediateSteps();
+      return;
+    }
+    if (step.kind != StepKind::Town && step.kind != StepKind::TownAtCount && step.kind != StepKind::Stand) {
       if (step.kind == StepKind::Exit) {  // left the building: the exit is done
         Advance();
         RunImmediateSteps();
@@ -516,8 +599,9 @@ struct Planner {
       Hold(0);
       return;
     }
-    const std::array<int, 2> target = EventCell(step.code);
-    const std::vector<int> dist = TownDistances(target);
+    const std::array<int, 2> target =
+        step.kind == StepKind::Stand ? std::array<int, 2>{step.row, step.col} : EventCell(step.code);
+    const std::vector<int> dist = TownDistances(target, {heroTownRow, heroTownCol});
     const int here = dist[heroTownRow * kTownSize + heroTownCol];
     if (here < 0) return Fail("no route to event " + std::to_string(step.code));
     if (here == 0) return Fail("on the cell of event " + std::to_string(step.code) + " and not inside");
@@ -643,6 +727,10 @@ struct Planner {
   // At every present: a push that this frame made completes its step, and the
   // key goes up before the event's messages wait for a key.
   void OnPresent() {
+    if (recordRead) {
+      recordRead = false;
+      if (MessageText() == questionText) AnswerQuestion();
+    }
     if (!failure.empty() || !inRoom) return;
     const Step* step = Current();
     if (!step || heroBumpDir == 0) return;
@@ -679,6 +767,19 @@ struct Planner {
     NoteRecord();
   }
 
+  // The yes/no question waits for its key without a wait for any key.
+  void AnswerQuestion() {
+    const uint64_t at = std::max<uint64_t>(script::NowMs() + 1, lastTapRelease + 1);
+    constexpr uint64_t kTapMs = 20;
+    const int key = script::InputCode(questionKey);
+    script::PressAtMs(static_cast<uint32_t>(at), key);
+    script::ReleaseAtMs(static_cast<uint32_t>(at + kTapMs), key);
+    lines.push_back("at " + std::to_string(at) + " press " + questionKey);
+    lines.push_back("at " + std::to_string(at + kTapMs) + " release " + questionKey);
+    lastTapRelease = at + kTapMs;
+    NoteRecord();
+  }
+
   void NoteRecord() {
     auto it = recordByText.find(MessageText());
     records.push_back(it == recordByText.end() ? -1 : it->second.front());
@@ -694,6 +795,7 @@ struct Planner {
     for (int record = 0; record <= 50; ++record) {
       LoadScenarioRecord(record);
       recordByText[MessageText()].push_back(record);
+      if (record == kQuestionRecord) questionText = MessageText();
     }
     std::memcpy(messageLines, saved, sizeof saved);
   }
@@ -707,6 +809,7 @@ void Observe(kitcore::KitCall call, const char* detail) {
   if (!planner) return;
   if (call == kitcore::KitCall::ReadAllKeys) planner->OnReadKeys();
   if (call == kitcore::KitCall::WaitAnyKey) planner->OnWaitAnyKey();
+  if (call == kitcore::KitCall::FileOpenRead) planner->recordRead = true;
 }
 
 }  // namespace
@@ -723,7 +826,7 @@ void TracePresent(int frame) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: story_planner GOLDEN OUT.keys [--state-prefix PREFIX]\n"
-                         "goldens: whole-story, other-orders, freeze-edge\n");
+                         "goldens: whole-story, other-orders, freeze-edge, night-and-inn\n");
     return 2;
   }
   if (std::strcmp(argv[1], "--replay") == 0) {  // story_planner --replay SCRIPT TRACE
