@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tools/assetgen/paint.h"
 
 namespace {
@@ -15,30 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using assetgen::SourceError;
 
-// A scratch folder of this test process, removed afterwards.
-class Scratch {
- public:
-  Scratch() : path_(fs::temp_directory_path() / ("paint_test_" + std::to_string(getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Scratch() { fs::remove_all(path_); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    const fs::path file = path_ / name;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using Scratch = testsupport::ScratchFolder;
+using testsupport::ReadWholeFile;
 
 const std::string kAssets = ASSETS_DIR;
 
@@ -122,7 +101,7 @@ TEST(PaintSources, AnInkTheDrawingNeedsButThePaletteLacksIsNamed) {
     ++lines;
   }
   const std::string palettePath = scratch.Write("assets/paint/palette.txt", palette);
-  scratch.Write("assets/paint/title.txt", ReadAll(kAssets + "/paint/title.txt"));
+  scratch.Write("assets/paint/title.txt", ReadWholeFile(kAssets + "/paint/title.txt"));
   fs::create_directories(scratch.Path("out"));
   SourceError error;
   EXPECT_FALSE(assetgen::MakePaintings(scratch.Path("assets"), scratch.Path("out"), error));
@@ -140,9 +119,9 @@ TEST(PaintSources, TheSameSourcesPaintTheSameBytes) {
   ASSERT_TRUE(assetgen::MakePaintings(kAssets, scratch.Path("second"), error)) << error.file << ":" << error.reason;
   for (const char* file : {"title.bmp", "frame.bmp", "window1e.bmp", "window2c.bmp", "town's.bmp", "town's_n.bmp",
                            "image.bmp"}) {
-    const std::string first = ReadAll(scratch.Path(std::string("first/") + file));
+    const std::string first = ReadWholeFile(scratch.Path(std::string("first/") + file));
     EXPECT_FALSE(first.empty()) << file;
-    EXPECT_EQ(first, ReadAll(scratch.Path(std::string("second/") + file))) << file;
+    EXPECT_EQ(first, ReadWholeFile(scratch.Path(std::string("second/") + file))) << file;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/assets_sprites/sprite_test_support.h"
+#include "tests/assetgen/sprite_test_support.h"
 #include "tools/assetgen/pixelmap.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tools/assetgen/sound_render.h"
 
 namespace {
@@ -117,27 +118,22 @@ TEST(RenderScore, LoopsTheReverbTooSoTheJoinIsSmooth) {
   }
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 TEST(RenderScore, GivesTheSameBytesEveryTime) {
-  namespace fs = std::filesystem;
-  const std::string dir = (fs::path(testing::TempDir()) / ("same_bytes_" + std::to_string(getpid()))).string();
-  fs::create_directories(dir);
+  testsupport::ScratchFolder scratch;
+  const std::string dir = scratch.Root().string();
   for (int run = 0; run < 2; ++run) {
     const Audio audio = assetgen::RenderScore(Parse(std::string(kEveryKind) + "length 7.5\nreverb mix=0.2\n"));
     std::string reason;
     ASSERT_TRUE(assetgen::WriteMp3(dir + "/same" + std::to_string(run) + ".mp3", audio, 128, reason)) << reason;
     ASSERT_TRUE(assetgen::WriteWav(dir + "/same" + std::to_string(run) + ".wav", audio));
   }
-  const std::string mp3 = ReadBytes(dir + "/same0.mp3"), wav = ReadBytes(dir + "/same0.wav");
+  const std::string mp3 = ReadWholeFile(dir + "/same0.mp3"), wav = ReadWholeFile(dir + "/same0.wav");
   EXPECT_GT(mp3.size(), 1000u);
   EXPECT_EQ(wav.size(), 44 + 2 * size_t(7.5 * kSampleRate));
-  EXPECT_TRUE(mp3 == ReadBytes(dir + "/same1.mp3"));
-  EXPECT_TRUE(wav == ReadBytes(dir + "/same1.wav"));
-  fs::remove_all(dir);
+  EXPECT_TRUE(mp3 == ReadWholeFile(dir + "/same1.mp3"));
+  EXPECT_TRUE(wav == ReadWholeFile(dir + "/same1.wav"));
 }
 
 }  // namespace

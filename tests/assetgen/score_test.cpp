@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/sound_score.h"
 
@@ -173,9 +174,8 @@ TEST(ParseScore, TakesASharpForASharpAndAHashAfterASpaceForAComment) {
 // own file and line.
 TEST(MakeSounds, StopsAtABadScoreNamingItsFileAndLine) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(testing::TempDir()) / ("make_sounds_" + std::to_string(getpid()));
-  const fs::path assets = root / "assets", out = root / "out";
-  fs::remove_all(root);
+  testsupport::ScratchFolder scratch;
+  const fs::path assets = scratch.Path("assets"), out = scratch.Path("out");
   fs::create_directories(assets / "sound");
   fs::create_directories(out);
 
@@ -184,14 +184,13 @@ TEST(MakeSounds, StopsAtABadScoreNamingItsFileAndLine) {
   EXPECT_EQ(error.file, (assets / "sound/door.txt").string());
   EXPECT_EQ(error.reason, "cannot be read");
 
-  std::ofstream(assets / "sound/door.txt") << "tempo 60\nlength 0.5\ninstrument thud modal\nvoice v thud\nv: E2:x\n";
+  testsupport::WriteWholeFile(assets / "sound/door.txt", "tempo 60\nlength 0.5\ninstrument thud modal\nvoice v thud\nv: E2:x\n");
   error = {};
   EXPECT_FALSE(assetgen::MakeSounds(assets.string(), out.string(), error));
   EXPECT_EQ(error.file, (assets / "sound/door.txt").string());
   EXPECT_EQ(error.line, 5);
   EXPECT_NE(error.reason.find("bad note 'E2:x'"), std::string::npos) << error.reason;
   EXPECT_FALSE(fs::exists(out / "Door03Close@11.wav"));
-  fs::remove_all(root);
 }
 
 }  // namespace

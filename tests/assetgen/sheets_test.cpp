@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets_sprites/sprite_test_support.h"
+#include "tests/assetgen/sprite_test_support.h"
+#include "tests/support/files.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
@@ -308,10 +309,7 @@ TEST_F(SpriteSheets, PeopleLookBackAtTheHeroWhoPushesThem) {
   }
 }
 
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWholeFile;
 
 TEST_F(SpriteSheets, EveryRunWritesTheSameBytes) {
   const std::string again = out_ + "/again";
@@ -319,9 +317,9 @@ TEST_F(SpriteSheets, EveryRunWritesTheSameBytes) {
   ASSERT_TRUE(assetgen::MakeSprites(ASSETS_DIR, again, error)) << error.reason;
   for (const SheetCase& sheet : kSheets) {
     SCOPED_TRACE(sheet.file);
-    const std::vector<char> first = Bytes(out_ + "/" + sheet.file);
+    const std::string first = ReadWholeFile(out_ + "/" + sheet.file);
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(first, Bytes(again + "/" + sheet.file));
+    EXPECT_TRUE(first == ReadWholeFile(again + "/" + sheet.file));
   }
 }
 

@@ -2,12 +2,12 @@
 // kit the way the game loads them (script device, SDL's silent driver).
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +17,8 @@
 
 #include "kit/core/internal.h"
 #include "kit/kit.h"
+#include "tests/support/device_test.h"
+#include "tests/support/files.h"
 #include "tools/assetgen/sound_render.h"
 
 namespace {
@@ -59,28 +61,16 @@ Decoded Decode(const char* file) {
 
 // The kit started in a folder of its own (for Log.txt) that sees the
 // build's data folder as varnholt/, as the game's working folder does.
-class GameSoundTest : public ::testing::Test {
+class GameSoundTest : public testsupport::DeviceTest {
  protected:
   void SetUp() override {
-    previous = fs::current_path();
-    folder = fs::path(testing::TempDir()) / ("game_sounds_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::create_directory_symlink(GAME_DATA_DIR, folder / "varnholt");
-    fs::current_path(folder);
+    fs::remove(folder.DataFile(""));
+    fs::create_directory_symlink(GAME_DATA_DIR, folder.Path("varnholt"));
     BeforeInit();
     ASSERT_EQ(ChangeWindowMode(0), 0);
     ASSERT_NE(InitKit(), -1);
   }
   virtual void BeforeInit() {}
-  void TearDown() override {
-    if (kitRunning) EndKit();
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-
-  fs::path previous, folder;
-  bool kitRunning = true;
 };
 
 // Root mean square of one channel over frames [from, to).
@@ -92,10 +82,10 @@ double Rms(const Decoded& d, int channel, size_t from, size_t to) {
 
 // The music's score, for the length one pass of it has.
 assetgen::Score TownScore() {
-  std::ifstream in(std::string(ASSETS_DIR) + "/sound/town.txt");
   assetgen::Score score;
   assetgen::SourceError error;
-  EXPECT_TRUE(assetgen::ParseScore(std::string(std::istreambuf_iterator<char>(in), {}), "town.txt", score, error))
+  EXPECT_TRUE(assetgen::ParseScore(testsupport::ReadWholeFile(std::string(ASSETS_DIR) + "/sound/town.txt"),
+                                   "town.txt", score, error))
       << error.line << ": " << error.reason;
   return score;
 }
@@ -123,8 +113,7 @@ TEST_F(GameSoundTest, EverySoundLoadsThroughTheKitWithTheLengthAskedFor) {
 }
 
 TEST_F(GameSoundTest, TheDoorIsA16BitPcmWav) {
-  std::ifstream in("varnholt/Door03Close@11.wav", std::ios::binary);
-  const std::string head(std::istreambuf_iterator<char>(in), {});
+  const std::string head = testsupport::ReadWholeFile("varnholt/Door03Close@11.wav");
   ASSERT_GE(head.size(), 44u) << kRegenerate;
   EXPECT_EQ(head.substr(0, 4), "RIFF");
   EXPECT_EQ(head.substr(8, 8), "WAVEfmt ");
@@ -184,13 +173,55 @@ TEST_F(GameSoundTest, TheMusicJoinsItsEndToItsStartWithoutAClickOrAGap) {
 class GameMusicLoopTest : public GameSoundTest {
  protected:
   void BeforeInit() override {
-    output = folder / "mixed.raw";
+    output = folder.Path("mixed.raw");
     // The environment outranks the silent driver the script device asks for.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
   }
+  void TearDown() override {
+    for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) unsetenv(name);
+  }
   fs::path output;
+};
+
+// What the disk driver has written from the first sound on, as 16-bit
+// samples whole frames at a time: the silence mixed before StartMusic, however
+// long the machine took to get there, is left out.
+class MixedFromFirstSound {
+ public:
+  MixedFromFirstSound(const fs::path& file, int channels) : in_(file, std::ios::binary), channels_(channels) {}
+  // Reads what has been written since the last call.
+  void Catch() {
+    char buffer[1 << 16];
+    for (;;) {
+      in_.read(buffer, sizeof buffer);
+      const std::streamsize got = in_.gcount();
+      for (std::streamsize b = 0; b < got; ++b) {
+        bytes_.push_back(buffer[b]);
+        if (bytes_.size() < 2) continue;
+        int16_t sample;
+        std::memcpy(&sample, bytes_.data(), 2);
+        bytes_.clear();
+        if (!started_ && sample != 0) {
+          started_ = true;
+          samples.assign(seen_ % size_t(channels_), 0);  // the frame's earlier channels
+        }
+        ++seen_;
+        if (started_) samples.push_back(sample);
+      }
+      if (got < std::streamsize(sizeof buffer)) break;
+    }
+    in_.clear();  // the driver goes on writing
+  }
+  std::vector<int16_t> samples;
+
+ private:
+  std::ifstream in_;
+  int channels_;
+  std::vector<char> bytes_;
+  size_t seen_ = 0;
+  bool started_ = false;
 };
 
 TEST_F(GameMusicLoopTest, StartMusicLoopsWithoutAGap) {
@@ -200,32 +231,22 @@ TEST_F(GameMusicLoopTest, StartMusicLoopsWithoutAGap) {
   Uint16 format = 0;
   ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
   ASSERT_EQ(format, AUDIO_S16SYS);
-  const size_t frameBytes = size_t(channels) * 2, wanted = (2 * loopFrames + size_t(rate)) * frameBytes;
+  const size_t wanted = (loopFrames + size_t(rate)) * size_t(channels);
 
   ASSERT_EQ(StartMusic(kMusic, 3), 0);
-  struct stat info {};
-  for (int waited = 0; waited < 120000; waited += 10) {
-    if (stat(output.c_str(), &info) == 0 && size_t(info.st_size) >= wanted) break;
+  MixedFromFirstSound mixed(output, channels);
+  // However slow the machine: the wait ends when enough is written, and only
+  // a mixer that stalls for minutes fails it.
+  for (int waited = 0; waited < 300000 && mixed.samples.size() < wanted; waited += 10) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    mixed.Catch();
   }
   EndKit();  // closes the file
-  kitRunning = false;
-  ASSERT_GE(size_t(info.st_size), wanted) << "the mixer wrote too little";
-  std::ifstream raw(output, std::ios::binary);
-  std::vector<int16_t> mixed(wanted / 2);
-  raw.read(reinterpret_cast<char*>(mixed.data()), std::streamsize(wanted));
-  ASSERT_TRUE(raw);
-
-  // The music starts with the device's first buffer or a few later.
-  size_t start = 0;
-  while (start < size_t(rate) && mixed[start * size_t(channels)] == 0) ++start;
-  ASSERT_LT(start, size_t(rate)) << "no music came out";
+  ASSERT_GE(mixed.samples.size(), wanted) << "no music came out, or too little";
   // A second of the second pass against the first.
   int worst = 0;
-  for (size_t k = 0; k < size_t(rate) * size_t(channels); ++k) {
-    const size_t first = start * size_t(channels) + k;
-    worst = std::max(worst, std::abs(mixed[first + loopFrames * size_t(channels)] - mixed[first]));
-  }
+  for (size_t k = 0; k < size_t(rate) * size_t(channels); ++k)
+    worst = std::max(worst, std::abs(mixed.samples[k + loopFrames * size_t(channels)] - mixed.samples[k]));
   EXPECT_LE(worst, 1) << "the second pass is not the first again, " << loopFrames << " frames on";
 }
 

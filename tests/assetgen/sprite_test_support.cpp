@@ -1,36 +1,20 @@
-#include "tests/assets_sprites/sprite_test_support.h"
+#include "tests/assetgen/sprite_test_support.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <memory>
 
-#include <filesystem>
-#include <fstream>
+#include "tests/support/files.h"
 
 namespace sprite_test {
 namespace {
 
-std::string scratch;
-
-struct RemoveAtExit {
-  ~RemoveAtExit() {
-    std::error_code ignored;
-    if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
-  }
-} removeAtExit;
+std::unique_ptr<testsupport::ScratchFolder> scratch;
 
 }  // namespace
 
 std::string ScratchDir() {
-  std::error_code ignored;
-  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "sprites";
-  for (char& c : name)
-    if (c == '/') c = '_';
-  scratch = (std::filesystem::path(testing::TempDir()) / ("sprites-" + name + "-" + std::to_string(getpid())))
-                .string();
-  std::filesystem::create_directories(scratch);
-  return scratch;
+  scratch.reset();  // back to the first working folder before the next is made
+  scratch = std::make_unique<testsupport::ScratchFolder>();
+  return scratch->Root().string();
 }
 
 assetgen::Picture CutTile(const assetgen::Picture& sheet, int k, int w, int h) {
@@ -43,8 +27,8 @@ assetgen::Picture CutTile(const assetgen::Picture& sheet, int k, int w, int h) {
 }
 
 std::string WriteText(const std::string& dir, const std::string& name, const std::string& text) {
-  const std::string path = (std::filesystem::path(dir) / name).string();
-  std::ofstream(path, std::ios::binary) << text;
+  const std::string path = dir + "/" + name;
+  testsupport::WriteWholeFile(path, text);
   return path;
 }
 

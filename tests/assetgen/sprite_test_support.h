@@ -8,7 +8,7 @@
 
 namespace sprite_test {
 
-// A fresh empty folder for the running test, removed by the next call or at exit.
+// A fresh empty folder (the working folder), removed by the next call or at exit.
 std::string ScratchDir();
 
 // Tile k of a sheet cut row by row into tiles of w x h.

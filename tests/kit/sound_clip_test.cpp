@@ -261,6 +261,7 @@ class SilentTest : public KitTest {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     KitTest::SetUp();
   }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 };
 
 TEST_F(SilentTest, EverySoundCallDoesNothing) {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/internal.h"
-#include "tests/kit_text/text_test_screen.h"
+#include "tests/kit/text_test_screen.h"
+#include "tests/support/device_test.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using texttest::ReadCell;
 using texttest::ReferenceGlyph;
 using texttest::Screen;
 
-class TextGlyphs : public ::testing::Test {
+class TextGlyphs : public testsupport::DeviceTest {
  protected:
   void SetUp() override { ASSERT_TRUE(kittext::LoadFonts()); }
   void TearDown() override { kittext::UnloadFonts(); }

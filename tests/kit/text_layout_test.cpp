@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "kit/core/internal.h"
-#include "tests/kit_text/text_test_screen.h"
+#include "tests/kit/text_test_screen.h"
+#include "tests/support/device_test.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ using texttest::ReadCell;
 using texttest::Screen;
 using texttest::TightText;
 
-class TextLayout : public ::testing::Test {
+class TextLayout : public testsupport::DeviceTest {
  protected:
   void TearDown() override { kittext::UnloadFonts(); }
 };
@@ -167,20 +169,8 @@ TEST_F(TextLayout, ClipsToTheScreenAndDrawsTheVisiblePart) {
   }
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 TEST_F(TextLayout, MissingOrBrokenFontsAreLoggedAndDrawnAsBoxes) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("kit_text_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  std::ofstream("broken.pcf.gz") << "not a font at all";
+  testsupport::WriteWholeFile("broken.pcf.gz", "not a font at all");
 
   // Glyphs cached from the real fonts must not outlive them.
   Screen before;
@@ -200,12 +190,9 @@ TEST_F(TextLayout, MissingOrBrokenFontsAreLoggedAndDrawnAsBoxes) {
   EXPECT_FALSE(CellEmpty(ReadCell(boxes, 0, 0, 8)));
   EXPECT_FALSE(CellEmpty(ReadCell(boxes, 8, 0, 16)));
 
-  std::string log = ReadFile("Log.txt");
+  std::string log = testsupport::ReadWholeFile("Log.txt");
   for (const char* expected : {"/nonexistent/kanji.pcf.gz", "broken.pcf.gz", "/nonexistent/second.otf", " 41", "82A0", "8740"})
     EXPECT_NE(log.find(expected), std::string::npos) << expected << " not in\n" << log;
-
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/kit_text/text_test_screen.h"
+#include "tests/kit/text_test_screen.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -10,7 +10,7 @@
 #include "game/state.h"
 #include "kit/script/script_device.h"
 #include "tests/scenario/scenario_fixture.h"
-#include "tests/story/story_test.h"
+#include "tests/screen/screen_fixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void FillWithOldText() {
 
 // ---- The reader -------------------------------------------------------------
 
-TEST_F(StoryTest, ReaderTakesTheShiftOffEveryByteOfTheRecord) {
+TEST_F(SceneTest, ReaderTakesTheShiftOffEveryByteOfTheRecord) {
   // Bytes around the shift wrap modulo 256 both ways.
   const RawRecord wanted = {fixture::Cp932("司教「よく来た。」"), std::string("\xA3\xFF\x01\x5D", 4),
                             "", std::string(48, '\x7f')};
@@ -60,7 +60,7 @@ struct ShortFileCase {
 };
 void PrintTo(const ShortFileCase& c, std::ostream* out) { *out << c.name; }
 
-class ReaderFailure : public StoryTest, public ::testing::WithParamInterface<ShortFileCase> {};
+class ReaderFailure : public SceneTest, public ::testing::WithParamInterface<ShortFileCase> {};
 
 TEST_P(ReaderFailure, LeavesWhatItCouldNotReadAsItWas) {
   const ShortFileCase& c = GetParam();
@@ -97,7 +97,7 @@ struct DrawCase {
 };
 void PrintTo(const DrawCase& c, std::ostream* out) { *out << c.name; }
 
-class MessageDrawing : public StoryTest, public ::testing::WithParamInterface<DrawCase> {};
+class MessageDrawing : public SceneTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(MessageDrawing, DrawsCellByCellUntilACellStartsWith0) {
   const DrawCase& c = GetParam();
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Message, MessageDrawing, ::testing::Values(
 
 // ---- Waiting --------------------------------------------------------------------
 
-constexpr int kSpace = 57;
+constexpr int kSpace = kKeySpace;
 
 struct AnswerCase {
   const char* name;
@@ -166,7 +166,7 @@ struct AnswerCase {
 };
 void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
-class AnswerKeys : public StoryTest, public ::testing::WithParamInterface<AnswerCase> {};
+class AnswerKeys : public SceneTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(AnswerKeys, AnswerAfterTheQuestionIsShownAndEraseIt) {
   fixture::WriteRawScenario({{}, {}, {}, {}, {}, {}, {}, {fixture::Cp932("はい・いいえ")}});
@@ -182,19 +182,19 @@ TEST_P(AnswerKeys, AnswerAfterTheQuestionIsShownAndEraseIt) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(AskYesNo, AnswerKeys, ::testing::Values(
-    AnswerCase{"zero", {11}, 0},
-    AnswerCase{"pad_zero", {82}, 0},
-    AnswerCase{"one", {2}, 1},
-    AnswerCase{"pad_one", {79}, 1},
-    AnswerCase{"zero_wins_over_pad_one", {11, 79}, 0},
-    AnswerCase{"pad_zero_wins_over_one", {2, 82}, 0},
-    AnswerCase{"other_keys_do_not_answer", {kSpace, 3, 10, 80, 2}, 1}),
+    AnswerCase{"zero", {kKey0}, 0},
+    AnswerCase{"pad_zero", {kKeyPad0}, 0},
+    AnswerCase{"one", {kKey1}, 1},
+    AnswerCase{"pad_one", {kKeyPad1}, 1},
+    AnswerCase{"zero_wins_over_pad_one", {kKey0, kKeyPad1}, 0},
+    AnswerCase{"pad_zero_wins_over_one", {kKey1, kKeyPad0}, 0},
+    AnswerCase{"other_keys_do_not_answer", {kSpace, kKey2, kKey9, kKeyPad2, kKey1}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST_F(StoryTest, AskYesNoPassesOnAFailedKeyReadAndLeavesTheQuestionUp) {
+TEST_F(SceneTest, AskYesNoPassesOnAFailedKeyReadAndLeavesTheQuestionUp) {
   fixture::WriteRawScenario({{}, {}, {}, {}, {}, {}, {}, {fixture::Cp932("はい・いいえ")}});
-  script::Press(11);  // "0" is held, but the keyboard is gone
+  script::Press(kKey0);  // "0" is held, but the keyboard is gone
   script::LoseKeyboardAtFrame(script::FramesPresented() + 1);
   MarkCalls();
   EXPECT_EQ(AskYesNo(7), 1);
@@ -202,7 +202,7 @@ TEST_F(StoryTest, AskYesNoPassesOnAFailedKeyReadAndLeavesTheQuestionUp) {
   EXPECT_TRUE(AnyLit(true, {128, 304, 96, 16}));
 }
 
-TEST_F(StoryTest, ShowScenarioWaitsForTheHeldKeyToBeReleasedFirst) {
+TEST_F(SceneTest, ShowScenarioWaitsForTheHeldKeyToBeReleasedFirst) {
   fixture::WriteRawScenario({{}, {fixture::Cp932("話")}});
   script::Press(kSpace);  // the key that closed the message before
   script::ReleaseAtMs(3000, kSpace);

@@ -1,27 +1,21 @@
-#include "tests/story/story_test.h"
+#include "tests/screen/screen_fixture.h"
 
 #include <algorithm>
 
 #include "game/state.h"
 #include "kit/script/script_device.h"
 
-void StoryTest::SetUp() {
+void SceneTest::SetUp() {
   gametest::StartKit();
   textColour = PackColor(255, 255, 255);
-  script::ReleaseAll();
   ClearDrawTarget();
   PresentFrame();
   ClearDrawTarget();
 }
 
-void StoryTest::TearDown() {
-  script::OnPresent(nullptr);
-  EndKit();
-}
+void SceneTest::MarkCalls() { callMark = script::CallLog(true).size(); }
 
-void StoryTest::MarkCalls() { callMark = script::CallLog(true).size(); }
-
-std::vector<std::string> StoryTest::CallsSinceMark() const {
+std::vector<std::string> SceneTest::CallsSinceMark() const {
   std::vector<std::string> calls = script::CallLog(true);
   calls.erase(calls.begin(), calls.begin() + static_cast<long>(std::min(callMark, calls.size())));
   return calls;

@@ -1,4 +1,4 @@
-// The fixture of the story suite: a scratch folder to work in, the kit
+// The fixture of the title, message and status window tests: the kit
 // started as the game starts it, and ways to look at what was drawn.
 #pragma once
 
@@ -8,17 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_test.h"
 
-class StoryTest : public ::testing::Test {
+class SceneTest : public gametest::GameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
   // Calls logged from now on (draws included).
   void MarkCalls();
   std::vector<std::string> CallsSinceMark() const;
 
-  gametest::ScratchFolder folder;
 
  private:
   size_t callMark = 0;

@@ -10,7 +10,7 @@
 #include "game/screen/pacing.h"
 #include "game/screen/screen_frame.h"
 #include "game/state.h"
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 #include "kit/script/script_device.h"
 
 namespace {
@@ -18,10 +18,9 @@ namespace {
 using gametest::Packed;
 using gametest::Rgb;
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public gametest::GameTest {
  protected:
   void SetUp() override { gametest::StartKit(); }
-  void TearDown() override { EndKit(); }
   static int CallsOf(const std::string& name) {
     auto log = script::CallLog();
     return static_cast<int>(std::count(log.begin(), log.end(), name));
@@ -33,7 +32,6 @@ class ScreenTest : public ::testing::Test {
       PresentFrame();
     }
   }
-  gametest::ScratchFolder folder_;
 };
 
 // ---- WaitFrame ------------------------------------------------------------------
@@ -168,9 +166,9 @@ class ScreenFrameTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    gametest::WriteBmp(folder_.DataFile("frame.bmp"), 64, 32, FramePixel);
-    gametest::WriteBmp(folder_.DataFile("window1e.bmp"), 288, 288, SidePanelPixel);
-    gametest::WriteBmp(folder_.DataFile("window2c.bmp"), 240, 224, MessagePanelPixel);
+    gametest::WriteBmp(folder.DataFile("frame.bmp"), 64, 32, FramePixel);
+    gametest::WriteBmp(folder.DataFile("window1e.bmp"), 288, 288, SidePanelPixel);
+    gametest::WriteBmp(folder.DataFile("window2c.bmp"), 240, 224, MessagePanelPixel);
   }
 };
 

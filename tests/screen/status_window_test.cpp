@@ -11,7 +11,7 @@
 #include "game/state.h"
 #include "kit/script/script_device.h"
 #include "tests/scenario/scenario_fixture.h"
-#include "tests/story/story_test.h"
+#include "tests/screen/screen_fixture.h"
 
 namespace {
 
@@ -54,12 +54,12 @@ std::vector<uint16_t> ExpectedWindow(bool counters, int health, int money, const
 }
 
 void SetSlots(const Slots& slots) {
-  for (int s = 0; s < 7; ++s) storyVars[s] = slots[s];
+  for (int s = 0; s < kInventorySlots; ++s) storyVars[kStoryInventory + s] = slots[s];
 }
 
 Slots CurrentSlots() {
   Slots slots;
-  for (int s = 0; s < 7; ++s) slots[s] = storyVars[s];
+  for (int s = 0; s < kInventorySlots; ++s) slots[s] = storyVars[kStoryInventory + s];
   return slots;
 }
 
@@ -68,7 +68,7 @@ void ExpectWindowOnBothBuffers(const std::vector<uint16_t>& expected) {
   EXPECT_TRUE(Pixels(false, kLeftPanel) == expected) << "back buffer";
 }
 
-TEST_F(StoryTest, ANewGameShowsNoHealthOrMoney) {
+TEST_F(SceneTest, ANewGameShowsNoHealthOrMoney) {
   // The start values: the prologue, the letter in slot 0.
   std::vector<uint16_t> expected = ExpectedWindow(false, 0, 0, {1, 0, 0, 0, 0, 0, 0});
   ShowStatus();
@@ -82,13 +82,13 @@ struct WindowCase {
 };
 void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
-class StatusWindow : public StoryTest, public ::testing::WithParamInterface<WindowCase> {};
+class StatusWindow : public SceneTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(StatusWindow, DrawsTheSameWindowOnBothBuffers) {
   const WindowCase& c = GetParam();
-  storyVars[8] = c.stage;
+  storyVars[kStoryStage] = c.stage;
   heroHealth = c.health;
-  storyVars[7] = c.money;
+  storyVars[kStoryMoney] = c.money;
   SetSlots(c.slots);
   std::vector<uint16_t> expected = ExpectedWindow(c.stage != 0, c.health, c.money, c.slots);
   // Whatever the panel held before is drawn over.
@@ -119,13 +119,13 @@ struct InventoryCase {
 };
 void PrintTo(const InventoryCase& c, std::ostream* out) { *out << c.name; }
 
-class Inventory : public StoryTest, public ::testing::WithParamInterface<InventoryCase> {};
+class Inventory : public SceneTest, public ::testing::WithParamInterface<InventoryCase> {};
 
 TEST_P(Inventory, ChangesTheSlotsAndShowsTheStatus) {
   const InventoryCase& c = GetParam();
-  storyVars[8] = 1;
+  storyVars[kStoryStage] = 1;
   SetSlots(c.before);
-  std::vector<uint16_t> expected = ExpectedWindow(true, heroHealth, storyVars[7], c.after);
+  std::vector<uint16_t> expected = ExpectedWindow(true, heroHealth, storyVars[kStoryMoney], c.after);
   const int presents = script::FramesPresented();
   c.add ? AddItem(c.code) : RemoveItem(c.code);
   EXPECT_EQ(CurrentSlots(), c.after);

@@ -10,11 +10,11 @@
 #include "game/state.h"
 #include "kit/script/script_device.h"
 #include "tests/scenario/scenario_fixture.h"
-#include "tests/story/story_test.h"
+#include "tests/screen/screen_fixture.h"
 
 namespace {
 
-constexpr int kSpace = 57;
+constexpr int kSpace = kKeySpace;
 constexpr int kFadeInFrames = 24;
 constexpr int kFadeOutFrames = 32;
 
@@ -33,10 +33,10 @@ struct TitleKeys {
 };
 void PrintTo(const TitleKeys& c, std::ostream* out) { *out << c.name; }
 
-class TitleFades : public StoryTest, public ::testing::WithParamInterface<TitleKeys> {
+class TitleFades : public SceneTest, public ::testing::WithParamInterface<TitleKeys> {
  protected:
   void SetUp() override {
-    StoryTest::SetUp();
+    SceneTest::SetUp();
     gametest::WriteBmp(folder.DataFile("title.bmp"), 288, 288, [](int x, int y) {
       return x < 8 && y < 8 ? gametest::Rgb{0, 0, 255} : gametest::Rgb{255, 255, 255};
     });
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Title, TitleFades, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST_F(StoryTest, TitleWaitsForANewPressAfterItsFadeIn) {
+TEST_F(SceneTest, TitleWaitsForANewPressAfterItsFadeIn) {
   script::PressAtMs(500, kSpace);
   script::ReleaseAtMs(600, kSpace);
   EXPECT_EQ(script::RunUntilExit([] { ShowTitle(); }), script::kScriptEnded);
@@ -118,7 +118,7 @@ struct IntroCase {
 };
 void PrintTo(const IntroCase& c, std::ostream* out) { *out << c.name; }
 
-class IntroTyping : public StoryTest, public ::testing::WithParamInterface<IntroCase> {};
+class IntroTyping : public SceneTest, public ::testing::WithParamInterface<IntroCase> {};
 
 TEST_P(IntroTyping, TypesUpToTheEndMarkOnTheFrontBuffer) {
   const IntroCase& c = GetParam();

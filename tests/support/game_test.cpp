@@ -1,69 +1,21 @@
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <stdexcept>
+#include <string>
 
+#include "kit/script/game_state.h"
 #include "kit/script/script_device.h"
+#include "tests/support/game_reset.h"
 
 namespace gametest {
 
-ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "game-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  std::filesystem::create_directory(root_ / "varnholt");
-  std::filesystem::current_path(root_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(root_, ignored);
-}
-
-std::filesystem::path ScratchFolder::DataFile(const std::string& name) const {
-  return root_ / "varnholt" / name;
+GameTest::GameTest() {
+  ResetGameGlobals();
+  script::UseGameStateWriter();
 }
 
 static void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-void WriteBmp(const std::filesystem::path& path, int width, int height,
-              const std::function<Rgb(int x, int y)>& colourAt) {
-  const int rowBytes = (width * 3 + 3) / 4 * 4;
-  const uint32_t pixelBytes = static_cast<uint32_t>(rowBytes * height);
-  std::string file;
-  file += "BM";
-  PutLittleEndian(file, 54 + pixelBytes, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, 54, 4);
-  PutLittleEndian(file, 40, 4);
-  PutLittleEndian(file, static_cast<uint32_t>(width), 4);
-  PutLittleEndian(file, static_cast<uint32_t>(height), 4);
-  PutLittleEndian(file, 1, 2);
-  PutLittleEndian(file, 24, 2);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, pixelBytes, 4);
-  PutLittleEndian(file, 2835, 4);
-  PutLittleEndian(file, 2835, 4);
-  PutLittleEndian(file, 0, 4);
-  PutLittleEndian(file, 0, 4);
-  for (int y = height - 1; y >= 0; --y) {
-    std::string row;
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = colourAt(x, y);
-      row.push_back(static_cast<char>(c.blue));
-      row.push_back(static_cast<char>(c.green));
-      row.push_back(static_cast<char>(c.red));
-    }
-    row.resize(static_cast<size_t>(rowBytes), '\0');
-    file += row;
-  }
-  std::ofstream(path, std::ios::binary) << file;
 }
 
 void WriteWav(const std::filesystem::path& path) {
@@ -81,7 +33,7 @@ void WriteWav(const std::filesystem::path& path) {
   file += "data";
   PutLittleEndian(file, 2 * kSamples, 4);
   file.append(2 * kSamples, '\0');
-  std::ofstream(path, std::ios::binary) << file;
+  testsupport::WriteWholeFile(path, file);
 }
 
 void StartKit() {
@@ -93,10 +45,6 @@ void StartKit() {
 Rgb IndexColour(int index) {
   return Rgb{static_cast<uint8_t>(16 + 32 * (index % 8)), static_cast<uint8_t>(16 + 32 * (index / 8)),
              64};
-}
-
-uint16_t Packed(Rgb colour) {
-  return static_cast<uint16_t>(PackColor(colour.red, colour.green, colour.blue));
 }
 
 ImageHandle MakeSolidPicture(Rgb colour) {

@@ -1,38 +1,32 @@
-// Shared pieces of the game tests: a scratch folder to run in, small picture
-// and sound fixtures, and key taps for the scenes that wait for a key.
+// The base of every game test fixture, and small picture and sound fixtures
+// and key taps for the scenes that wait for a key.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "kit/kit.h"
+#include "tests/support/bmp.h"
+#include "tests/support/device_test.h"
+#include "tests/support/files.h"
 
 namespace gametest {
 
-// A fresh folder with an empty varnholt/ inside; the working folder while it
-// lives, so Log.txt and the game's relative paths land there.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path DataFile(const std::string& name) const;  // varnholt/<name>
+using testsupport::Packed;
+using testsupport::Rgb;
+using testsupport::ScratchFolder;
+using testsupport::WriteBmp;
 
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
+// A DeviceTest whose game globals are back at their start values
+// (ResetGameGlobals), with the key script's `frame N state` writing the
+// game's state. Every game test fixture derives from it.
+class GameTest : public testsupport::DeviceTest {
+ protected:
+  GameTest();
 };
-
-struct Rgb {
-  uint8_t red, green, blue;
-};
-// A 24-bit bottom-up BMP whose pixel (x, y) is colourAt(x, y).
-void WriteBmp(const std::filesystem::path& path, int width, int height,
-              const std::function<Rgb(int x, int y)>& colourAt);
 
 // A short silent 16-bit PCM WAV (it loads whatever the file's name ends in).
 void WriteWav(const std::filesystem::path& path);
@@ -41,7 +35,6 @@ void WriteWav(const std::filesystem::path& path);
 void StartKit();
 // A distinct opaque colour per index (0-63), never the colour key.
 Rgb IndexColour(int index);
-uint16_t Packed(Rgb colour);
 // A 32x32 picture of one colour, made through the back buffer.
 ImageHandle MakeSolidPicture(Rgb colour);
 // Fills `handles` with solid pictures of IndexColour(0..count-1).

@@ -10,14 +10,14 @@
 #include "game/town/hero_sprite.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 #include "kit/script/script_device.h"
 
 namespace {
 
 using gametest::IndexShownAt;
 
-class TownDrawTest : public ::testing::Test {
+class TownDrawTest : public gametest::GameTest {
  protected:
   void SetUp() override {
     gametest::StartKit();
@@ -26,8 +26,6 @@ class TownDrawTest : public ::testing::Test {
     gametest::MakeIndexedSheet(markerPictures, 2);
     SelectTileSets();
   }
-  void TearDown() override { EndKit(); }
-  gametest::ScratchFolder folder_;
 };
 
 // Screen position of a town cell in the window around the hero.
@@ -40,34 +38,44 @@ struct AnimationCase {
   int sheetSize;
   int heroRow, heroCol;  // where the hero stands
   int row, col;          // the animated cell
-  std::vector<std::pair<int, int>> runs;  // picture shown, for how many calls
+  int picture;           // the cell shows this picture and the next in turn
+  int hold;              // calls each picture stays
 };
 void PrintTo(const AnimationCase& c, std::ostream* out) { *out << c.name; }
 
 class Animation : public TownDrawTest, public ::testing::WithParamInterface<AnimationCase> {};
 
+// The animations run on for the whole process, so a test meets them at any
+// phase: after the first change every picture stays exactly `hold` calls.
 TEST_P(Animation, ShowsEachPictureForItsPeriod) {
   const AnimationCase& c = GetParam();
-  storyVars[29] = 1;
+  storyVars[kStoryMarkerShown] = 1;
   heroTownRow = c.heroRow;
   heroTownCol = c.heroCol;
-  std::vector<int> expected, shown;
-  for (auto [picture, calls] : c.runs) expected.insert(expected.end(), calls, picture);
-  for (size_t k = 0; k < expected.size(); ++k) {
+  std::vector<std::pair<int, int>> runs;  // picture shown, for how many calls
+  for (int k = 0; k < 3 * c.hold + 2; ++k) {
     ClearDrawTarget();
     c.pass();
-    shown.push_back(IndexShownAt(CellX(c.col), CellY(c.row), c.sheetSize));
+    const int shown = IndexShownAt(CellX(c.col), CellY(c.row), c.sheetSize);
+    ASSERT_TRUE(shown == c.picture || shown == c.picture + 1) << "call " << k << " shows " << shown;
+    if (runs.empty() || runs.back().first != shown)
+      runs.push_back({shown, 1});
+    else
+      ++runs.back().second;
   }
-  EXPECT_EQ(shown, expected);
+  ASSERT_GE(runs.size(), 3u);
+  EXPECT_LE(runs.front().second, c.hold);
+  for (size_t r = 1; r + 1 < runs.size(); ++r) EXPECT_EQ(runs[r].second, c.hold) << "run " << r;
+  EXPECT_LE(runs.back().second, c.hold);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(TownDraw, Animation, ::testing::Values(
     // The water by the ring hall, four cells below the hero.
-    AnimationCase{"Water", DrawTownGround, 50, 26, 26, 30, 26, {{33, 4}, {34, 4}, {33, 4}, {34, 1}}},
-    AnimationCase{"Object", DrawTownObjects, 6, 16, 23, 16, 23, {{3, 21}, {4, 21}, {3, 21}, {4, 1}}},
-    AnimationCase{"ObjectAtWindowCorner", DrawTownObjects, 6, 11, 14, 15, 10, {{3, 21}, {4, 2}}},
-    AnimationCase{"Marker", DrawTownMarkers, 2, 8, 23, 8, 23, {{0, 1}, {1, 1}, {0, 1}, {1, 1}}}),
+    AnimationCase{"Water", DrawTownGround, 50, 26, 26, 30, 26, 33, 4},
+    AnimationCase{"Object", DrawTownObjects, 6, 16, 23, 16, 23, 3, 21},
+    AnimationCase{"ObjectAtWindowCorner", DrawTownObjects, 6, 11, 14, 15, 10, 3, 21},
+    AnimationCase{"Marker", DrawTownMarkers, 2, 8, 23, 8, 23, 0, 1}),
     [](const ::testing::TestParamInfo<AnimationCase>& info) { return info.param.name; });
 // clang-format on
 
@@ -75,10 +83,10 @@ TEST_F(TownDrawTest, HiddenMarkerStillBlinks) {
   heroTownRow = 8;
   heroTownCol = 23;
   const int x = CellX(23), y = CellY(8);
-  storyVars[29] = 0;
+  storyVars[kStoryMarkerShown] = 0;
   DrawTownMarkers();
   EXPECT_EQ(IndexShownAt(x, y, 2), -1);
-  storyVars[29] = 1;
+  storyVars[kStoryMarkerShown] = 1;
   DrawTownMarkers();
   EXPECT_EQ(IndexShownAt(x, y, 2), 1);
 }
@@ -113,7 +121,7 @@ struct BlockedCase {
   int up, down, right, left;
 };
 void PrintTo(const BlockedCase& c, std::ostream* out) { *out << "cell " << c.row << "," << c.col; }
-class BlockedSides : public ::testing::TestWithParam<BlockedCase> {};
+class BlockedSides : public gametest::GameTest, public ::testing::WithParamInterface<BlockedCase> {};
 
 TEST_P(BlockedSides, FollowTheGroundAround) {
   const BlockedCase& c = GetParam();
@@ -150,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(TownDraw, BlockedSides, ::testing::Values(
     BlockedCase{33, 29,  0,  1,   1,   0}));
 // clang-format on
 
-TEST(TileSets, NightAndBackToDayRestoresEverySheet) {
+using TileSets = gametest::GameTest;
+
+TEST_F(TileSets, NightAndBackToDayRestoresEverySheet) {
   ImageHandle* day[4] = {townTilesDay, objectTilesDay, roomTilesDay, doorTilesDay};
   ImageHandle* night[4] = {townTilesNight, objectTilesNight, roomTilesNight, doorTilesNight};
   isNight = 1;

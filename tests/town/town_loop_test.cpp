@@ -12,12 +12,12 @@
 #include "game/story/event_tables.h"
 #include "game/town/town_draw.h"
 #include "game/town_loop.h"
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 #include "kit/script/script_device.h"
 
 namespace {
 
-constexpr int kUp = 200, kDown = 208, kRight = 205, kPad8 = 72, kPad2 = 80;
+constexpr int kUp = kKeyUp, kDown = kKeyDown, kRight = kKeyRight, kPad8 = kKeyPad8, kPad2 = kKeyPad2;
 
 int NoBuildingAnywhere() { return 2; }
 int NoEventHere() { return 0; }
@@ -32,14 +32,13 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-class TownLoopTest : public ::testing::Test {
+class TownLoopTest : public gametest::GameTest {
  protected:
   void SetUp() override {
     gametest::StartKit();
     SelectTileSets();
     eventTable = NoBuildingAnywhere;
   }
-  void TearDown() override { EndKit(); }
 
   // Draws the first frame at the cell, as start-up does, so heroBlocked
   // describes it before the first poll.
@@ -63,7 +62,6 @@ class TownLoopTest : public ::testing::Test {
     frames.resize(static_cast<size_t>(n));
     return frames;
   }
-  gametest::ScratchFolder folder_;
 };
 
 struct PollCase {
@@ -148,7 +146,7 @@ int OpenDoorstep() { return 1; }
 
 TEST_F(TownLoopTest, MarkerIsLeftOutWhereTheTableOpensABuilding) {
   gametest::MakeIndexedSheet(markerPictures, 2);
-  storyVars[29] = 1;
+  storyVars[kStoryMarkerShown] = 1;
   struct Step {
     int askEventTable;
     EventTable table;
@@ -186,7 +184,7 @@ void EntranceRoom() {
     firstDraw.hook = presentHook;
     firstDraw.heroX = heroX;
     firstDraw.heroY = heroY;
-    firstDraw.room = storyVars[39] * 10 + storyVars[40];
+    firstDraw.room = storyVars[kStoryRoomCol] * 10 + storyVars[kStoryRoomRow];
     firstDraw.dissolvedFront = script::PixelAt(true, 300, 100);
   }
   presentHook();
@@ -203,8 +201,8 @@ TEST_F(TownLoopTest, EnteringDissolvesThenDrawsTheEntranceAtTheEdge) {
   StandAt(4, 24);
   DrawRect(0, 0, 640, 480, PackColor(200, 200, 200), 1);
   PresentFrame();
-  storyVars[39] = 0;
-  storyVars[40] = 1;
+  storyVars[kStoryRoomCol] = 0;
+  storyVars[kStoryRoomRow] = 1;
   heroFacing = 2;
   eventTable = OpenBuildingHere;
   // However long the visit lasts, it ends when the keys are gone.
@@ -274,7 +272,7 @@ class DayNightTest : public TownLoopTest {
 };
 
 TEST_F(DayNightTest, NightFallsInFrame1000AndDayReturns1000FramesLater) {
-  storyVars[38] = 2;
+  storyVars[kStoryChapter] = 2;
   std::vector<DayNight> expected;
   AddRun(expected, 0, 999, 0, false);     // frames 1-1000 by day
   expected.push_back({1000, 0, false});   // night falls: the map area black
@@ -286,7 +284,7 @@ TEST_F(DayNightTest, NightFallsInFrame1000AndDayReturns1000FramesLater) {
 }
 
 TEST_F(DayNightTest, CountStandsWhileTimeIsFrozen) {
-  storyVars[28] = 1;
+  storyVars[kStoryTimeFrozen] = 1;
   dayNightCounter = 998;
   std::vector<DayNight> expected;
   AddRun(expected, 998, 998, 0, false);
@@ -299,10 +297,10 @@ TEST_F(DayNightTest, CountStandsWhileTimeIsFrozen) {
 std::function<void(const DayNight&)> FreezeFromCount(int at) {
   return [at, began = false, frozenPresents = 0](const DayNight& d) mutable {
     if (!began && d.counter == at) {
-      storyVars[28] = 1;
+      storyVars[kStoryTimeFrozen] = 1;
       began = true;
-    } else if (began && storyVars[28] != 0 && ++frozenPresents == 5) {
-      storyVars[28] = 0;
+    } else if (began && storyVars[kStoryTimeFrozen] != 0 && ++frozenPresents == 5) {
+      storyVars[kStoryTimeFrozen] = 0;
     }
   };
 }
