@@ -43,6 +43,12 @@ bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::vector<uin
 // ---- Pictures ----------------------------------------------------------------
 void ReleaseImages();  // every picture; their handles draw nothing afterwards
 
+// ---- A fresh start -----------------------------------------------------------
+// For the script device's reset between tests: each part as at program start.
+void ResetScreen();   // buffers black, no tint, key black, drawing on the back buffer
+void ResetImages();   // no pictures; handles count from 1 again
+void ResetRunTime();  // both generators at their seeds; files left open closed
+
 // ---- Call notes ----------------------------------------------------------------
 // One entry per kit operation. kFirstFrequent and later ones are the draws and
 // clock reads that the game makes many times a frame.
@@ -65,5 +71,16 @@ extern CallObserver callObserver;  // set by the script device; nullptr in the g
 inline void NoteCall(KitCall call, const char* detail = nullptr) {
   if (callObserver) callObserver(call, detail);
 }
+
+// Files as the game opens, positions and closes them, for the script device's
+// record of scenario reads. nullptr in the game.
+enum class FileEvent : uint8_t { Opened, SeekFromStart, Closed };
+using FileObserver = void (*)(FileEvent event, int handle, long offset, const char* path);
+extern FileObserver fileObserver;
+
+// Sees every RandomUpTo answer and may replace it (the script device's seam
+// for tests). nullptr in the game.
+using RandomObserver = int (*)(int n, int answer);
+extern RandomObserver randomObserver;
 
 }  // namespace kitcore

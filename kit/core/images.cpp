@@ -61,6 +61,8 @@ void ReleaseImages() {
   }
 }
 
+void ResetImages() { std::vector<Image>().swap(images); }
+
 // Far beyond anything the screen could show, for pictures loaded or made.
 constexpr int kMaxPictureSide = 4096;
 // The largest picture file worth reading: a 4096 x 4096 BMP of 32-bit pixels.

@@ -13,9 +13,13 @@
 
 using namespace kitcore;
 
+FileObserver kitcore::fileObserver = nullptr;
+RandomObserver kitcore::randomObserver = nullptr;
+
 // Seeded once, the same way in every run (low word 1 * 22695477 + 1), and
 // never again, so a run's first dissolve always takes the same order.
-static uint64_t random31State = 22695478u;
+constexpr uint64_t kRandom31Seed = 22695478u;
+static uint64_t random31State = kRandom31Seed;
 
 int random31() {
   NoteCall(KitCall::Random31);
@@ -38,8 +42,7 @@ static uint64_t NextDice() {
   return z ^ (z >> 31);
 }
 
-int RandomUpTo(int n) {
-  NoteCall(KitCall::RandomUpTo);
+static int DrawUpTo(int n) {
   if (n <= 0) return 0;
   uint64_t range = static_cast<uint64_t>(n) + 1;
   // Draws at or above the last whole multiple of the range would favour
@@ -49,6 +52,12 @@ int RandomUpTo(int n) {
   do draw = NextDice();
   while (draw >= limit);
   return static_cast<int>(draw % range);
+}
+
+int RandomUpTo(int n) {
+  NoteCall(KitCall::RandomUpTo);
+  int answer = DrawUpTo(n);
+  return randomObserver ? randomObserver(n, answer) : answer;
 }
 
 // Only descriptors this kit opened may be read or closed through it.
@@ -64,6 +73,7 @@ int FileOpenRead(const char* name) {
     return -1;
   }
   openFiles.insert(handle);
+  if (fileObserver) fileObserver(FileEvent::Opened, handle, 0, path.c_str());
   return handle;
 }
 
@@ -71,12 +81,14 @@ long FileSeek(int handle, long offset, int origin) {
   NoteCall(KitCall::FileSeek);
   if (!openFiles.count(handle)) return -1;
   int whence;
-  if (origin == kSeekFromStart)
+  if (origin == kSeekFromStart) {
     whence = SEEK_SET;
-  else if (origin == kSeekFromCurrent)
+    if (fileObserver) fileObserver(FileEvent::SeekFromStart, handle, offset, nullptr);
+  } else if (origin == kSeekFromCurrent) {
     whence = SEEK_CUR;
-  else
+  } else {
     return -1;
+  }
   return static_cast<long>(lseek(handle, offset, whence));
 }
 
@@ -97,5 +109,13 @@ int FileRead(int handle, void* buffer, int count) {
 int FileClose(int handle) {
   NoteCall(KitCall::FileClose);
   if (!openFiles.erase(handle)) return -1;
+  if (fileObserver) fileObserver(FileEvent::Closed, handle, 0, nullptr);
   return close(handle);
+}
+
+void kitcore::ResetRunTime() {
+  random31State = kRandom31Seed;
+  diceSeeded = false;
+  for (int handle : openFiles) close(handle);
+  openFiles.clear();
 }

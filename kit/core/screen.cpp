@@ -46,6 +46,14 @@ static void SetTint(int red, int green, int blue) {
 const uint16_t* FrontBuffer() { return screenBuffers[frontIndex]; }
 const uint16_t* BackBuffer() { return screenBuffers[1 - frontIndex]; }
 
+void ResetScreen() {
+  std::fill(&screenBuffers[0][0], &screenBuffers[0][0] + 2 * kPixelCount, uint16_t{0});
+  frontIndex = 0;
+  drawOnFront = false;
+  colourKey = {0, 0, 0};
+  tintFull = true;
+}
+
 void StartScreen() {
   std::fill(&screenBuffers[0][0], &screenBuffers[0][0] + 2 * kPixelCount, uint16_t{0});
   drawOnFront = true;

@@ -1,17 +1,36 @@
-// replay SCRIPT [--png-every N DIR] [--png-last FILE]
+// replay SCRIPT [--png-every N DIR] [--png-last FILE] [--state FILE] [--hash-last FILE]
 // Runs the game under a key script in the current folder (which holds
 // varnholt/ and SCENARIO.111) and exits with the game's status; a script that
 // runs dry ends the run with status 0.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/script/game_state.h"
 #include "kit/script/script_device.h"
 
+// FNV-1a over the shown frame's RGB565 pixels, low byte first: the same
+// frame gives the same hash whatever PNG library wrote the picture.
+static bool WriteFrameHash(const std::string& path) {
+  uint64_t hash = 14695981039346656037ull;
+  const uint16_t* pixels = script::FrontPixels();
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    for (int shift : {0, 8}) {
+      hash ^= (pixels[i] >> shift) & 0xffu;
+      hash *= 1099511628211ull;
+    }
+  }
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  std::fprintf(file, "%016llx\n", static_cast<unsigned long long>(hash));
+  return std::fclose(file) == 0;
+}
+
 static int Usage() {
-  std::fprintf(stderr, "usage: replay SCRIPT [--png-every N DIR] [--png-last FILE]\n");
+  std::fprintf(stderr, "usage: replay SCRIPT [--png-every N DIR] [--png-last FILE] [--state FILE] [--hash-last FILE]\n");
   return 2;
 }
 
@@ -21,6 +40,8 @@ int main(int argc, char** argv) {
   int pngEvery = 0;
   std::string pngDir;
   std::string pngLast;
+  std::string statePath;
+  std::string hashPath;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--png-every") == 0 && i + 2 < argc) {
       const char* text = argv[i + 1];
@@ -30,6 +51,10 @@ int main(int argc, char** argv) {
       i += 2;
     } else if (std::strcmp(argv[i], "--png-last") == 0 && i + 1 < argc) {
       pngLast = argv[++i];
+    } else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc) {
+      statePath = argv[++i];
+    } else if (std::strcmp(argv[i], "--hash-last") == 0 && i + 1 < argc) {
+      hashPath = argv[++i];
     } else {
       return Usage();
     }
@@ -53,6 +78,12 @@ int main(int argc, char** argv) {
   int status = script::RunGame();
   if (!pngLast.empty() && !script::SavePng(pngLast, true))
     std::fprintf(stderr, "cannot write %s\n", pngLast.c_str());
+  std::optional<int> exit;
+  if (status != script::kScriptEnded) exit = status;
+  if (!statePath.empty() && !script::WriteGameState(statePath, exit))
+    std::fprintf(stderr, "cannot write %s\n", statePath.c_str());
+  if (!hashPath.empty() && !WriteFrameHash(hashPath))
+    std::fprintf(stderr, "cannot write %s\n", hashPath.c_str());
   EndKit();  // a run that ran dry never reached the game's own EndKit
 
   int frames = script::FramesPresented();

@@ -5,10 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <strings.h>
 
 #include "kit/core/core.h"
 #include "kit/core/device.h"
@@ -24,15 +27,17 @@ struct ExitRequest {
 };
 struct ScriptRanDry {};
 
-enum class ChangeKind { Press, Release, LoseKeyboard, SavePng };
+enum class ChangeKind { Press, Release, LoseKeyboard, SavePng, WriteState };
 struct Change {
   ChangeKind kind;
   int code;
   std::string path;
 };
 
+constexpr uint64_t kDefaultLimitMs = 30u * 60u * 1000u;
+
 static uint64_t nowMs = 0;
-static uint64_t limitMs = 30u * 60u * 1000u;
+static uint64_t limitMs = kDefaultLimitMs;
 static int frames = 0;
 static int frontDraws = 0;
 static std::array<bool, kInputCodes> held{};
@@ -47,6 +52,11 @@ static std::vector<kitcore::KitCall> calls;
 static std::vector<SoundPlay> sounds;
 static std::string music;
 static std::function<void(int)> presentHook;
+static std::function<int(int)> randomChoice;
+static std::vector<RandomDraw> randomDraws;
+static std::set<int> scenarioHandles;  // open handles of SCENARIO.111
+static std::vector<int> records;
+static StateWriter stateWriter = nullptr;
 
 static void Apply(const Change& change) {
   switch (change.kind) {
@@ -55,6 +65,10 @@ static void Apply(const Change& change) {
     case ChangeKind::LoseKeyboard: keyboardLost = true; break;
     case ChangeKind::SavePng:
       if (!SavePng(change.path, true)) std::fprintf(stderr, "cannot write %s\n", change.path.c_str());
+      break;
+    case ChangeKind::WriteState:
+      if (!stateWriter || !stateWriter(change.path))
+        std::fprintf(stderr, "cannot write the state to %s\n", change.path.c_str());
       break;
   }
 }
@@ -83,7 +97,33 @@ static void ObserveCall(kitcore::KitCall call, const char* detail) {
   if (call == kitcore::KitCall::StartMusic && detail) music = detail;
 }
 
-[[maybe_unused]] static const bool observing = (kitcore::callObserver = ObserveCall, true);
+static int ObserveRandom(int n, int answer) {
+  if (randomChoice) answer = std::clamp(randomChoice(n), 0, std::max(n, 0));
+  randomDraws.push_back(RandomDraw{n, answer});
+  return answer;
+}
+
+static bool IsScenarioFile(const char* path) {
+  std::string name = std::filesystem::path(path ? path : "").filename().string();
+  return strcasecmp(name.c_str(), "SCENARIO.111") == 0;
+}
+
+static void ObserveFile(kitcore::FileEvent event, int handle, long offset, const char* path) {
+  switch (event) {
+    case kitcore::FileEvent::Opened:
+      if (IsScenarioFile(path)) scenarioHandles.insert(handle);
+      break;
+    case kitcore::FileEvent::SeekFromStart:
+      if (scenarioHandles.count(handle) && offset >= 0 && offset % kScenarioRecordSize == 0)
+        records.push_back(static_cast<int>(offset / kScenarioRecordSize));
+      break;
+    case kitcore::FileEvent::Closed: scenarioHandles.erase(handle); break;
+  }
+}
+
+[[maybe_unused]] static const bool observing =
+    (kitcore::callObserver = ObserveCall, kitcore::randomObserver = ObserveRandom,
+     kitcore::fileObserver = ObserveFile, true);
 
 uint32_t NowMs() { return static_cast<uint32_t>(nowMs); }
 
@@ -113,6 +153,15 @@ void LoseKeyboardAtFrame(int frame) {
 void SavePngAtFrame(int frame, const std::string& path) {
   changesByFrame.emplace(frame, Change{ChangeKind::SavePng, 0, path});
 }
+
+void WriteStateAtFrame(int frame, const std::string& path) {
+  changesByFrame.emplace(frame, Change{ChangeKind::WriteState, 0, path});
+}
+void SetStateWriter(StateWriter writer) { stateWriter = writer; }
+
+void ChooseRandom(std::function<int(int n)> choose) { randomChoice = std::move(choose); }
+std::vector<RandomDraw> RandomDraws() { return randomDraws; }
+std::vector<int> RecordsRead() { return records; }
 
 void FailWindowMode(bool fail) { failWindowMode = fail; }
 void FailInit(bool fail) { failInit = fail; }
@@ -154,6 +203,32 @@ bool SavePng(const std::string& path, bool front) {
 }
 
 void SetTimeLimitMs(uint32_t limit) { limitMs = limit; }
+
+void Reset() {
+  EndKit();
+  nowMs = 0;
+  limitMs = kDefaultLimitMs;
+  frames = 0;
+  frontDraws = 0;
+  held.fill(false);
+  keyboardLost = false;
+  failWindowMode = false;
+  failInit = false;
+  changesByTime.clear();
+  changesByFrame.clear();
+  keyReadsWithoutClock = 0;
+  calls.clear();
+  sounds.clear();
+  music.clear();
+  presentHook = nullptr;
+  randomChoice = nullptr;
+  randomDraws.clear();
+  scenarioHandles.clear();
+  records.clear();
+  kitcore::ResetScreen();
+  kitcore::ResetImages();
+  kitcore::ResetRunTime();
+}
 
 int RunUntilExit(const std::function<void()>& body) {
   try {

@@ -40,6 +40,17 @@ void LoseKeyboardAtFrame(int frame);
 // "0", "F1", "MOUSELEFT", "PAD0", or a number 0-291); -1 when unknown.
 int InputCode(const std::string& name);
 
+// ---- Random numbers ------------------------------------------------------------
+// From now on RandomUpTo(n) answers choose(n), clamped to 0..n; an empty
+// function draws from the fixed seed again.
+void ChooseRandom(std::function<int(int n)> choose);
+struct RandomDraw {
+  int n;
+  int answer;
+  bool operator==(const RandomDraw&) const = default;
+};
+std::vector<RandomDraw> RandomDraws();  // every RandomUpTo call, in order
+
 // ---- Failures of the start-up calls ------------------------------------------
 void FailWindowMode(bool fail);  // ChangeWindowMode answers non-zero
 void FailInit(bool fail);        // InitKit answers -1
@@ -62,6 +73,10 @@ struct SoundPlay {
 };
 std::vector<SoundPlay> SoundsPlayed();
 std::string MusicStarted();  // file passed to StartMusic, "" if none
+// Every scenario record the game read (shown or asked), in order: the game
+// reads record N at offset N * kScenarioRecordSize of SCENARIO.111.
+constexpr long kScenarioRecordSize = 250;
+std::vector<int> RecordsRead();
 
 // Called after every present with the frame count; lets a test look at
 // game state mid-run, or save frames.
@@ -82,6 +97,18 @@ void SetTimeLimitMs(uint32_t limitMs);  // default 30 minutes of virtual time
 int RunGame();                            // GameMain(...) to its exit status
 int RunUntilExit(const std::function<void()>& body);  // status, or kNoExit
 constexpr int kNoExit = -1000;
+
+// Ends the kit if it is open and puts the device and the kit core back as a
+// fresh process has them: clock, frames, schedules, held keys, keyboard,
+// failure switches, call, sound and record logs, hooks, limit, random seed and
+// choice, buffers, pictures and open files. Every test fixture calls it.
+void Reset();
+
+// Writes the game's state to `path` (see game_state.h); set by the game side
+// when it is linked, used by the key script's `frame N state FILE`.
+using StateWriter = bool (*)(const std::string& path);
+void SetStateWriter(StateWriter writer);
+void WriteStateAtFrame(int frame, const std::string& path);
 
 // Parses a key-script file (see README) and applies it; false with a message
 // naming the line when the file is bad.

@@ -4,10 +4,13 @@
 //   at 1200 press RETURN       key down at 1200 ms (also: release, tap)
 //   frame 300 release UP       key up once 300 frames have been presented
 //   frame 500 png shots/f500.png
+//   frame 500 state out/f500.txt   the game's state (see game_state.h)
 //   frame 9000 lose-keyboard
-// A tap holds the key for 100 ms ("at") or one frame ("frame").
+// A tap holds the key for 100 ms ("at") or one frame ("frame"). CR, LF and
+// CR LF all end a line.
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -60,10 +63,33 @@ bool ParseNumber(const std::string& word, uint32_t& value) {
 struct Step {
   bool byFrame;
   uint32_t at;
-  std::string action;  // press, release, tap, png, lose-keyboard
+  std::string action;  // press, release, tap, png, state, lose-keyboard
   int code;
   std::string path;
 };
+
+// A word of the script as a refusal quotes it: a long one is cut.
+std::string Quoted(const std::string& word) {
+  constexpr std::size_t kQuotedBytes = 60;
+  if (word.size() <= kQuotedBytes) return "'" + word + "'";
+  return "'" + word.substr(0, kQuotedBytes) + "...'";
+}
+
+// The next line, ended by CR, LF or CR LF; false at the end of the file.
+bool NextLine(std::istream& in, std::string& line) {
+  line.clear();
+  int c = in.get();
+  if (c == std::char_traits<char>::eof()) return false;
+  for (; c != std::char_traits<char>::eof(); c = in.get()) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (in.peek() == '\n') in.get();
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -78,8 +104,10 @@ int InputCode(const std::string& name) {
 }
 
 bool LoadScriptFile(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
+  std::error_code ignored;
+  std::ifstream file;
+  if (std::filesystem::is_regular_file(path, ignored)) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
     error = path + ": cannot be read";
     return false;
   }
@@ -87,7 +115,7 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
   uint32_t limit = 0;
   bool hasLimit = false;
   std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
+  for (int number = 1; NextLine(file, line); ++number) {
     auto refuse = [&](const std::string& reason) {
       error = path + ":" + std::to_string(number) + ": " + reason;
       return false;
@@ -104,7 +132,7 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
       continue;
     }
     if (word[0] != "at" && word[0] != "frame")
-      return refuse("unknown command '" + word[0] + "' (at, frame, limit)");
+      return refuse("unknown command " + Quoted(word[0]) + " (at, frame, limit)");
     Step step{word[0] == "frame", 0, "", -1, ""};
     if (word.size() < 3 || !ParseNumber(word[1], step.at))
       return refuse("expected: " + word[0] + " NUMBER ACTION ...");
@@ -112,14 +140,14 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
     if (step.action == "press" || step.action == "release" || step.action == "tap") {
       if (word.size() != 4) return refuse(step.action + " needs one key");
       step.code = InputCode(word[3]);
-      if (step.code < 0) return refuse("unknown key '" + word[3] + "'");
-    } else if (step.action == "png" && step.byFrame) {
-      if (word.size() != 4) return refuse("png needs one file name");
+      if (step.code < 0) return refuse("unknown key " + Quoted(word[3]));
+    } else if ((step.action == "png" || step.action == "state") && step.byFrame) {
+      if (word.size() != 4) return refuse(step.action + " needs one file name");
       step.path = word[3];
     } else if (step.action == "lose-keyboard" && step.byFrame) {
       if (word.size() != 3) return refuse("lose-keyboard takes nothing more");
     } else {
-      return refuse("unknown action '" + step.action + "' for " + word[0]);
+      return refuse("unknown action " + Quoted(step.action) + " for " + word[0]);
     }
     steps.push_back(step);
   }
@@ -129,6 +157,10 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
     int frame = static_cast<int>(step.at);
     if (step.action == "png") {
       SavePngAtFrame(frame, step.path);
+      continue;
+    }
+    if (step.action == "state") {
+      WriteStateAtFrame(frame, step.path);
       continue;
     }
     if (step.action == "lose-keyboard") {

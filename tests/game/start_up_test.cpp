@@ -10,14 +10,14 @@
 #include "game/game_main.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 #include "kit/script/script_device.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr int kReturnKey = 28, kLeftKey = 203, kUpKey = 200;
+constexpr int kReturnKey = kKeyReturn, kLeftKey = kKeyLeft, kUpKey = kKeyUp;
 
 long IndexOf(const Log& log, const Log& block, long from = 0) {
   auto at = std::search(log.begin() + from, log.end(), block.begin(), block.end());
@@ -38,10 +38,9 @@ struct FailureCase {
   Log calls;  // the whole call log of the run
 };
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
-class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
+class StartUpFailure : public gametest::GameTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartUpFailure, EndsWithMinusOneBeforeDrawingAnything) {
-  gametest::ScratchFolder folder;
   script::FailWindowMode(GetParam().failWindowMode);
   script::FailInit(GetParam().failInit);
   EXPECT_EQ(script::RunGame(), -1);
@@ -65,7 +64,7 @@ struct Shown {
 // pressing a key now and then for the scenes that wait for one, and holding
 // two walking keys all through the scripted walk, which must not heed them.
 // The keys are lost in the frame after the walk, which ends the town loop.
-class NewGameRun : public ::testing::Test {
+class NewGameRun : public gametest::GameTest {
  protected:
   void SetUp() override {
     gametest::TapKeyRepeatedly(kReturnKey, 500, 60000);
@@ -84,7 +83,6 @@ class NewGameRun : public ::testing::Test {
     status_ = script::RunGame();
     script::OnPresent(nullptr);
   }
-  gametest::ScratchFolder folder_;
   std::vector<Shown> shown_;
   bool lost_ = false;
   int status_ = 0;
@@ -197,8 +195,9 @@ gametest::Rgb TileColour(int sheet, int tile) {
   return {static_cast<uint8_t>(8 * sheet), static_cast<uint8_t>(4 * tile), 100};
 }
 
-TEST(AllDataPresent, EveryTileAndSoundLandsInItsOwnHandle) {
-  gametest::ScratchFolder folder;
+using AllDataPresent = gametest::GameTest;
+
+TEST_F(AllDataPresent, EveryTileAndSoundLandsInItsOwnHandle) {
   for (int s = 0; s < kSheetFiles; ++s) {
     const SheetFile& sheet = sheetFiles[s];
     gametest::WriteBmp(folder.DataFile(sheet.name), sheet.across * sheet.width, sheet.down * sheet.height,
@@ -246,10 +245,9 @@ struct EndCase {
   bool dissolves;
 };
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
-class GameEnd : public ::testing::TestWithParam<EndCase> {};
+class GameEnd : public gametest::GameTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(GameEnd, ShutsTheKitDownAndExitsWithOne) {
-  gametest::ScratchFolder folder;
   const int status = script::RunUntilExit([] {
     gametest::StartKit();
     GetParam().end();

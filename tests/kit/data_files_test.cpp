@@ -47,11 +47,9 @@ TEST_F(DataFilesTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
 
 // A folder named Log.txt cannot be written even by root: the run says so
 // once on stderr and goes on.
-TEST(LogFile, ThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::string name = (std::filesystem::temp_directory_path() / "kit_log_XXXXXX").string();
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  std::filesystem::current_path(name);
+using LogFile = testsupport::DeviceTest;
+
+TEST_F(LogFile, ThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
   std::filesystem::create_directory("Log.txt");
 
   testing::internal::CaptureStderr();
@@ -63,8 +61,6 @@ TEST(LogFile, ThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
 
   const std::string line = "Log.txt cannot be written (Is a directory): running without a log\n";
   EXPECT_EQ(said, line);
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(name);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 
 namespace {
 
-TEST(Random31, FollowsTheFixedSeedAndTheRunTimeFormula) {
+using Random31 = testsupport::DeviceTest;
+using RandomDraws = testsupport::DeviceTest;
+
+TEST_F(Random31, FollowsTheFixedSeedAndTheRunTimeFormula) {
   // First values from the seed 22695478, worked out with Python's big integers.
   const int expected[] = {1410184549, 672584604, 1915668986, 576821944, 167078712};
   for (int value : expected) EXPECT_EQ(random31(), value);
@@ -24,14 +27,14 @@ TEST(Random31, FollowsTheFixedSeedAndTheRunTimeFormula) {
   }
 }
 
-TEST(Random31, IsNotReseededByTheKit) {
+TEST_F(Random31, IsNotReseededByTheKit) {
   EXPECT_EQ(random31(), 1410184549);
   ASSERT_EQ(InitKit(), 0);
   EndKit();
   EXPECT_EQ(random31(), 672584604) << "the sequence goes on as if the kit had not started";
 }
 
-TEST(RandomUpTo, StaysWithinZeroToNInclusive) {
+TEST_F(RandomDraws, StaysWithinZeroToNInclusive) {
   for (int n : {0, 1, 2, 9, 999, INT_MAX}) {
     for (int i = 0; i < 2000; ++i) {
       int value = RandomUpTo(n);
@@ -42,7 +45,7 @@ TEST(RandomUpTo, StaysWithinZeroToNInclusive) {
   EXPECT_EQ(RandomUpTo(-5), 0);
 }
 
-TEST(RandomUpTo, EveryValueIsAboutEquallyLikely) {
+TEST_F(RandomDraws, EveryValueIsAboutEquallyLikely) {
   for (int n : {1, 2, 5}) {
     std::vector<int> counts(n + 1);
     const int draws = 60000;

@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <fstream>
 
+#include "kit/key_codes.h"
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
 #include "tests/kit/kit_test_support.h"
 
 namespace {
 
-constexpr int kReturn = 0x1C;
-constexpr int kUp = 0xC8;
+constexpr int kReturn = kKeyReturn;
+constexpr int kUp = kKeyUp;
 
 bool Held(int code) {
   unsigned char keys[kKeyCount];
@@ -172,6 +173,95 @@ TEST_F(ScriptDeviceTest, SavedPngHoldsTheBufferPixels) {
   SDL_FreeSurface(rgb);
 }
 
+// Everything a test can set or leave behind, then a reset: the device and
+// the kit core are as a fresh process has them.
+TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
+  std::vector<int> freshDraws;
+  for (int i = 0; i < 5; ++i) freshDraws.push_back(RandomUpTo(1000000));
+  const int freshRandom31 = random31();
+  const ImageHandle firstPicture = CreateBlankImage(1, 1, 0);
+  int hookCalls = 0;
+  script::OnPresent([&hookCalls](int) { ++hookCalls; });
+  script::ChooseRandom([](int) { return 0; });
+  script::Press(kUp);
+  script::PressAtMs(5000, kReturn);
+  script::PressAtFrame(3, kReturn);
+  script::LoseKeyboardAtFrame(1);
+  script::SetTimeLimitMs(10);
+  SetDrawTint(10, 10, 10);
+  SetTransparentColor(1, 2, 3);
+  SelectDrawTarget(kFrontBuffer);
+  DrawRect(0, 0, 1, 1, PackColor(255, 255, 255), 1);
+  StartMusic("x.mp3", 3);
+  GetClockMs(0);
+  PresentFrame();
+  FileOpenRead("SCENARIO.111");
+  script::FailInit(true);
+  script::FailWindowMode(true);
+
+  script::Reset();
+  EXPECT_EQ(script::NowMs(), 0u);
+  EXPECT_EQ(script::FramesPresented(), 0);
+  EXPECT_EQ(script::FrontBufferDraws(), 0);
+  EXPECT_TRUE(script::CallLog(true).empty());
+  EXPECT_TRUE(script::SoundsPlayed().empty());
+  EXPECT_EQ(script::MusicStarted(), "");
+  EXPECT_TRUE(script::RandomDraws().empty());
+  EXPECT_EQ(script::PixelAt(true, 0, 0), 0) << "both buffers black again";
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  ASSERT_EQ(InitKit(), 0);
+  EXPECT_FALSE(Held(kUp));
+  for (int k = 0; k < 4; ++k) PresentFrame();
+  EXPECT_EQ(hookCalls, 1) << "the hook went with the reset";
+  EXPECT_FALSE(Held(kReturn)) << "no schedule by frame is left";
+  EXPECT_EQ(script::RunUntilExit([] { WaitAnyKey(); }), script::kScriptEnded) << "nor by time";
+  EXPECT_EQ(script::RunUntilExit([] { SpinUntil(100); }), script::kNoExit) << "the limit is the default again";
+
+  std::vector<int> draws;
+  for (int i = 0; i < 5; ++i) draws.push_back(RandomUpTo(1000000));
+  EXPECT_EQ(draws, freshDraws) << "RandomUpTo from its seed again";
+  EXPECT_EQ(random31(), freshRandom31);
+  EXPECT_EQ(CreateBlankImage(1, 1, 0), firstPicture) << "picture handles count from 1 again";
+  SelectDrawTarget(kBackBuffer);
+  DrawRect(0, 0, 1, 1, PackColor(255, 255, 255), 1);
+  EXPECT_EQ(script::PixelAt(false, 0, 0), 0xFFFF) << "no tint left";
+  EXPECT_TRUE(script::RecordsRead().empty());
+}
+
+TEST_F(ScriptDeviceTest, ChosenRandomAnswersAreClampedAndEveryDrawIsRecorded) {
+  script::ChooseRandom([](int n) { return n == 5 ? 9 : n == 7 ? -2 : n / 2; });
+  EXPECT_EQ(RandomUpTo(5), 5);
+  EXPECT_EQ(RandomUpTo(7), 0);
+  EXPECT_EQ(RandomUpTo(10), 5);
+  EXPECT_EQ(RandomUpTo(0), 0);
+  EXPECT_EQ(RandomUpTo(-3), 0);
+  script::ChooseRandom(nullptr);
+  const int drawn = RandomUpTo(1000000);
+  EXPECT_EQ(script::RandomDraws(), (std::vector<script::RandomDraw>{
+                                       {5, 5}, {7, 0}, {10, 5}, {0, 0}, {-3, 0}, {1000000, drawn}}));
+}
+
+// Records by the offset the game seeks to in SCENARIO.111, whatever folder
+// it is named with, and nothing from other files.
+TEST_F(ScriptDeviceTest, RecordsReadAreTheScenarioFileSeeksByRecord) {
+  WriteBytes("SCENARIO.111", std::string(script::kScenarioRecordSize * 4, 'x'));
+  WriteBytes("other.bin", std::string(1000, 'y'));
+  auto read = [](const char* name, long offset) {
+    const int file = FileOpenRead(name);
+    ASSERT_GE(file, 0) << name;
+    FileSeek(file, offset, kSeekFromStart);
+    FileSeek(file, 50, kSeekFromCurrent);
+    char bytes[4];
+    FileRead(file, bytes, 4);
+    FileClose(file);
+  };
+  read("SCENARIO.111", 750);
+  read("other.bin", 250);  // likely the same descriptor as the file before
+  read(".\\SCENARIO.111", 0);
+  read("SCENARIO.111", 250);
+  EXPECT_EQ(script::RecordsRead(), (std::vector<int>{3, 0, 1}));
+}
+
 TEST(InputCode, NamesAndNumbers) {
   struct Case {
     const char* name;
@@ -191,7 +281,7 @@ TEST(InputCode, NamesAndNumbers) {
 class ScriptFileTest : public KitTest {
  protected:
   std::string Write(const std::string& text) {
-    std::ofstream("keys.txt") << text;
+    testsupport::WriteWholeFile("keys.txt", text);
     return "keys.txt";
   }
 };
@@ -247,6 +337,9 @@ TEST_F(ScriptFileTest, BadLinesAreRefusedByNumberAndNothingIsApplied) {
       {"frame 10 shout\n", "keys.txt:1: unknown action 'shout'"},
       {"limit\n", "keys.txt:1: expected: limit MS"},
       {"frame 1 lose-keyboard now\n", "keys.txt:1: lose-keyboard takes nothing more"},
+      {"frame 1 state\n", "keys.txt:1: state needs one file name"},
+      {"at 10 state s.txt\n", "keys.txt:1: unknown action 'state' for at"},
+      {"at 10 press UP\rjump\r", "keys.txt:2: unknown command 'jump'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -257,9 +350,35 @@ TEST_F(ScriptFileTest, BadLinesAreRefusedByNumberAndNothingIsApplied) {
   EXPECT_FALSE(script::LoadScriptFile("no-such-file.txt", error));
   EXPECT_NE(error.find("no-such-file.txt"), std::string::npos);
 
+  std::filesystem::create_directory("folder.txt");
+  EXPECT_FALSE(script::LoadScriptFile("folder.txt", error));
+  EXPECT_EQ(error, "folder.txt: cannot be read") << "a folder is refused like a missing file";
+
   // The first case's good line was not applied either.
   SpinUntil(20);
   EXPECT_FALSE(Held(kUp));
+}
+
+TEST_F(ScriptFileTest, RefusalsQuoteAtMostSixtyBytesOfTheWord) {
+  std::string error;
+  EXPECT_FALSE(script::LoadScriptFile(Write("at 10 press " + std::string(2000000, 'Q') + "\n"), error));
+  EXPECT_EQ(error, "keys.txt:1: unknown key '" + std::string(60, 'Q') + "...'");
+  EXPECT_FALSE(script::LoadScriptFile(Write(std::string(61, 'j') + " 1\n"), error));
+  EXPECT_EQ(error, "keys.txt:1: unknown command '" + std::string(60, 'j') + "...' (at, frame, limit)");
+}
+
+// CR LF, LF and CR alone each end a line, and a last line needs no end.
+TEST_F(ScriptFileTest, EveryLineEndEndsALine) {
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    script::Reset();
+    std::string error;
+    const std::string text = std::string("# keys") + end + "at 10 press UP" + end + end + "at 20 press RETURN";
+    ASSERT_TRUE(script::LoadScriptFile(Write(text), error)) << error;
+    SpinUntil(20);
+    EXPECT_TRUE(Held(kUp));
+    EXPECT_TRUE(Held(kReturn));
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_loop.h"
 #include "game/state.h"
-#include "room_test.h"
+#include "tests/rooms/room_test.h"
 
 namespace {
 

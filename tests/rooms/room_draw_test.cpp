@@ -9,7 +9,7 @@
 #include "game/rooms/room_draw.h"
 #include "game/state.h"
 #include "game/town/town_draw.h"
-#include "room_test.h"
+#include "tests/rooms/room_test.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/town/town_layers.h"
 #include "game/town_loop.h"
 #include "kit/script/script_device.h"
-#include "room_test.h"
+#include "tests/rooms/room_test.h"
 
 namespace {
 
@@ -223,7 +223,6 @@ class DoorWalkTest : public RoomLoopTest {
     roomGrid[1][2] = UpperRoom;
     entranceDoorTiles = kEntryTilesDay;
   }
-  gametest::ScratchFolder folder;
 };
 
 TEST_F(DoorWalkTest, WalkingOnThroughADoorPushesOnceMoreThenMoves) {

@@ -1,4 +1,4 @@
-#include "room_test.h"
+#include "tests/rooms/room_test.h"
 
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_loop.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 
 namespace roomtest {
 
@@ -21,7 +21,7 @@ constexpr int kColourCount = 128;
 // A distinct opaque colour per index 0-127, never the colour key.
 gametest::Rgb Colour(int index);
 
-class RoomTest : public ::testing::Test {
+class RoomTest : public gametest::GameTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -9,18 +9,14 @@
 
 #include "game/screen/scenario_format.h"
 #include "tests/scenario/scenario_fixture.h"
+#include "tests/support/files.h"
 #include "tools/scenario/scenario_writer.h"
 
 namespace {
 
 constexpr int kStoryRecords = 51;  // 0 is never shown; the story uses 1 to 50
 
-std::string ReadWhole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::ReadWholeFile;
 
 // The four text lines of a record as the reader sees them, unshifted.
 std::vector<std::string> TextLines(const std::string& file, int record) {
@@ -49,7 +45,7 @@ class ScenarioSource : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<scenario::Refusal> refusals =
-        scenario::BuildScenarioFile(ReadWhole(SCENARIO_SOURCE), file);
+        scenario::BuildScenarioFile(ReadWholeFile(SCENARIO_SOURCE), file);
     for (const scenario::Refusal& refusal : refusals) {
       ADD_FAILURE() << SCENARIO_SOURCE << ":" << refusal.sourceLine << ": " << refusal.reason;
     }
@@ -109,7 +105,7 @@ TEST_F(ScenarioSource, TheQuestionAndItsLeadInsNameBothAnswers) {
 }
 
 TEST_F(ScenarioSource, TheBuildWroteItsFileFromTheSource) {
-  EXPECT_TRUE(ReadWhole(BUILT_SCENARIO_FILE) == file)
+  EXPECT_TRUE(ReadWholeFile(BUILT_SCENARIO_FILE) == file)
       << BUILT_SCENARIO_FILE << " is stale; rebuild the target scenario_file";
 }
 

@@ -10,7 +10,8 @@
 
 #include "game/screen/message_window.h"
 #include "game/state.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/files.h"
+#include "tests/support/game_test.h"
 #include "tests/scenario/scenario_fixture.h"
 #include "tools/scenario/scenario_writer.h"
 
@@ -22,12 +23,8 @@ std::string Repeat(const std::string& piece, int times) {
   return out;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::ReadWholeFile;
+using Writer = gametest::GameTest;
 
 struct RefusalCase {
   const char* name;
@@ -103,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Writer, Accepted, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(Writer, ReportsEveryRefusalOfTheSource) {
+TEST_F(Writer, ReportsEveryRefusalOfTheSource) {
   std::string file;
   auto refusals = scenario::BuildScenarioFile("@0\n" + Repeat("a", 50) + "\n@0\n@1\naあ\n", file, 3);
   ASSERT_EQ(refusals.size(), 4u);
@@ -119,8 +116,8 @@ TEST(Writer, ReportsEveryRefusalOfTheSource) {
 // leaves it without its line end, a cut at a line end leaves records missing
 // (all but a cut among the last record's own lines, which reads as a shorter
 // message).
-TEST(Writer, RefusesTheGamesSourceCutShort) {
-  const std::string source = ReadWhole(SCENARIO_SOURCE);
+TEST_F(Writer, RefusesTheGamesSourceCutShort) {
+  const std::string source = ReadWholeFile(SCENARIO_SOURCE);
   std::string file;
   ASSERT_TRUE(scenario::BuildScenarioFile(source, file).empty());
   const size_t lastRecordAt = source.find("\n@" + std::to_string(scenario::kLastScenarioRecord) + " ");
@@ -136,8 +133,7 @@ TEST(Writer, RefusesTheGamesSourceCutShort) {
 }
 
 // A folder as the source is named as such and nothing is written.
-TEST(Writer, RefusesAFolderAsItsSource) {
-  gametest::ScratchFolder folder;
+TEST_F(Writer, RefusesAFolderAsItsSource) {
   std::filesystem::create_directory("source");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(scenario::WriteScenarioFile("source", "SCENARIO.111"));
@@ -145,23 +141,21 @@ TEST(Writer, RefusesAFolderAsItsSource) {
   EXPECT_FALSE(std::filesystem::exists("SCENARIO.111"));
 }
 
-TEST(Writer, RefusedSourceLeavesTheOldFileAsItWas) {
-  gametest::ScratchFolder folder;
+TEST_F(Writer, RefusedSourceLeavesTheOldFileAsItWas) {
   std::ofstream("good.txt") << "@0\nold\n";
   std::ofstream("bad.txt") << "@0\nnew\n@2\n";
   ASSERT_TRUE(scenario::WriteScenarioFile("good.txt", "SCENARIO.111", 0));
-  const std::string before = ReadWhole("SCENARIO.111");
+  const std::string before = ReadWholeFile("SCENARIO.111");
 
   EXPECT_FALSE(scenario::WriteScenarioFile("bad.txt", "SCENARIO.111", 0));
-  EXPECT_EQ(ReadWhole("SCENARIO.111"), before);
+  EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
   EXPECT_FALSE(std::filesystem::exists("SCENARIO.111.new"));
   EXPECT_FALSE(scenario::WriteScenarioFile("missing.txt", "SCENARIO.111", 0));
-  EXPECT_EQ(ReadWhole("SCENARIO.111"), before);
+  EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
 }
 
 // What the writer writes, the game's reader reads back as the source said.
-TEST(Writer, RoundTripThroughTheGamesReader) {
-  gametest::ScratchFolder folder;
+TEST_F(Writer, RoundTripThroughTheGamesReader) {
   const std::vector<std::vector<std::string>> records = {
       {"見出し"},
       {"王都の騎士オーワン", "odd", "", "末尾の空白　 "},
@@ -178,7 +172,7 @@ TEST(Writer, RoundTripThroughTheGamesReader) {
   std::ofstream("source.txt", std::ios::binary) << source;
   ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111", int(records.size()) - 1));
 
-  const std::string file = ReadWhole("SCENARIO.111");
+  const std::string file = ReadWholeFile("SCENARIO.111");
   ASSERT_EQ(file.size(), records.size() * kScenarioRecordBytes);
   for (size_t at = kScenarioTextBytes; at < file.size(); at += kScenarioLineBytes) {
     EXPECT_EQ(file.substr(at, 2), "\r\n") << "line end at byte " << at;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_test.h"
 
-class BuildingTest : public ::testing::Test {
+class BuildingTest : public gametest::GameTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -19,8 +19,6 @@ class BuildingTest : public ::testing::Test {
   static int LeftKey();
   static int ZeroKey();
   static int OneKey();
-
-  gametest::ScratchFolder folder;
 };
 
 namespace roomvisit {

@@ -21,7 +21,7 @@
 #include "game/town/town_layers.h"
 #include "game/town_loop.h"
 #include "kit/script/script_device.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_test.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::vector<int> StoryState() {
   return state;
 }
 
-class ChurchVisit : public ::testing::Test {
+class ChurchVisit : public gametest::GameTest {
  protected:
   void SetUp() override {
     gametest::StartKit();
@@ -120,7 +120,6 @@ class ChurchVisit : public ::testing::Test {
   std::vector<int> shown;                 // records in the order shown
   std::function<void(int)> onRecord;      // else each record is closed by Return
   int lastRecord = -1;
-  gametest::ScratchFolder folder;
 };
 
 TEST_F(ChurchVisit, AnsweringOneAtTheBishopChangesNothingAndHeAsksAgain) {
@@ -192,8 +191,9 @@ TEST_F(ChurchVisit, ZeroHeldFromRecordSixDoesNotAnswerTheQuestion) {
   EXPECT_GE(questionShownAt, zeroReleasedAt);  // asked only once "0" was up
 }
 
-TEST(WaitAnswerKeysReleased, ReturnsOnceNoAnswerKeyIsHeld) {
-  gametest::ScratchFolder folder;
+using AnswerKeysRelease = gametest::GameTest;
+
+TEST_F(AnswerKeysRelease, ReturnsOnceNoAnswerKeyIsHeld) {
   gametest::StartKit();
   script::ReleaseAll();
   const struct {

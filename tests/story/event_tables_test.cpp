@@ -10,6 +10,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
 #include "game/town/town_layers.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -153,17 +154,7 @@ std::pair<int, int> CellWithCode(int code) {
   return {0, 0};
 }
 
-class EventTables : public ::testing::TestWithParam<TableCase> {
- protected:
-  void SetUp() override {
-    std::memset(storyVars, 0, sizeof storyVars);
-    std::memset(roomGrid, 0, sizeof roomGrid);
-  }
-  void TearDown() override {
-    std::memset(storyVars, 0, sizeof storyVars);
-    std::memset(roomGrid, 0, sizeof roomGrid);
-  }
-};
+class EventTables : public gametest::GameTest, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(EventTables, AnswerAndCellsWritten) {
   const TableCase& c = GetParam();
@@ -187,20 +178,20 @@ INSTANTIATE_TEST_SUITE_P(EveryRow, EventTables, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
 
 // A table writes only its row's cells: what an earlier answer left stays.
-TEST(EventTablesGrid, KeepsCellsItsRowDoesNotName) {
+using EventTablesGrid = gametest::GameTest;
+using SelectChapterTableTest = gametest::GameTest;
+
+TEST_F(EventTablesGrid, KeepsCellsItsRowDoesNotName) {
   std::memset(storyVars, 0, sizeof storyVars);
-  std::memset(roomGrid, 0, sizeof roomGrid);
   roomGrid[2][1] = InnRoomDay;  // left behind by the inn
   std::tie(heroTownRow, heroTownCol) = CellWithCode(-1);
   storyVars[kStoryStage] = 1;
   EXPECT_EQ(Chapter1Table(), 1);
   EXPECT_EQ(roomGrid[2][1], InnRoomDay);
   EXPECT_EQ(roomGrid[0][2], BishopRoomWaiting);
-  std::memset(roomGrid, 0, sizeof roomGrid);
-  storyVars[kStoryStage] = 0;
 }
 
-TEST(SelectChapterTable, FollowsTheChapterAndKeepsTheTableOtherwise) {
+TEST_F(SelectChapterTableTest, FollowsTheChapterAndKeepsTheTableOtherwise) {
   const struct {
     int chapter;
     EventTable before, after;
@@ -214,8 +205,6 @@ TEST(SelectChapterTable, FollowsTheChapterAndKeepsTheTableOtherwise) {
     SelectChapterTable();
     EXPECT_EQ(eventTable, c.after) << "chapter " << c.chapter;
   }
-  storyVars[kStoryChapter] = 0;
-  eventTable = nullptr;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
 #include "kit/script/script_device.h"
-#include "tests/game/game_test_support.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool StatusCountersShown() {
   return false;
 }
 
-class NewGameFromTheTitle : public ::testing::Test {
+class NewGameFromTheTitle : public gametest::GameTest {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
@@ -113,7 +113,6 @@ class NewGameFromTheTitle : public ::testing::Test {
   }
 
   static constexpr uint32_t kRunMs = 60000;
-  gametest::ScratchFolder folder;
   std::vector<Lines> recordLines;
   Lines lastLines{};
   std::vector<Shown> shown;

@@ -814,11 +814,11 @@ void Observe(kitcore::KitCall call, const char* detail) {
 
 }  // namespace
 
-std::FILE* traceFile = nullptr;
+static std::FILE* traceFile = nullptr;
 
 // Where each present left the hero, to compare a replay of the written script
 // with the run that wrote it.
-void TracePresent(int frame) {
+static void TracePresent(int frame) {
   if (traceFile)
     std::fprintf(traceFile, "%d %d %d %d %d %u\n", frame, heroTownRow, heroTownCol, heroX, heroY, script::NowMs());
 }

@@ -1,0 +1,277 @@
+// Sound clips and music through the kit, under the script device (SDL's
+// silent audio driver, so clips really load, decode and play).
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kit/core/internal.h"
+#include "kit/kit.h"
+#include "kit/script/script_device.h"
+#include "tests/kit/kit_test_support.h"
+
+namespace {
+
+// A 16-bit PCM WAV of a quiet tone.
+void WriteWav(const std::string& path, int rate, int channels, int lengthMs) {
+  const int frames = rate * lengthMs / 1000;
+  std::vector<int16_t> samples;
+  for (int frame = 0; frame < frames; ++frame) {
+    auto value = int16_t(8000 * std::sin(2 * M_PI * 440 * frame / rate));
+    for (int c = 0; c < channels; ++c) samples.push_back(value);
+  }
+  auto le32 = [](std::ofstream& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.put(char((v >> (8 * i)) & 0xff));
+  };
+  auto le16 = [](std::ofstream& out, uint16_t v) {
+    out.put(char(v & 0xff));
+    out.put(char(v >> 8));
+  };
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  std::ofstream out(path, std::ios::binary);
+  out.write("RIFF", 4);
+  le32(out, 36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  le32(out, 16);
+  le16(out, 1);  // PCM
+  le16(out, uint16_t(channels));
+  le32(out, uint32_t(rate));
+  le32(out, uint32_t(rate * channels * 2));
+  le16(out, uint16_t(channels * 2));
+  le16(out, 16);
+  out.write("data", 4);
+  le32(out, dataBytes);
+  for (int16_t s : samples) le16(out, uint16_t(s));
+}
+
+// Writes a tone of lengthMs to `file` (backslashes as folders) and loads it.
+SoundHandle MakeClip(const std::string& file, int lengthMs, int playBuffers = 3, int rate = 22050,
+                     int channels = 1) {
+  std::string onDisk = file;
+  for (char& ch : onDisk) ch = ch == '\\' ? '/' : ch;
+  WriteWav(onDisk, rate, channels, lengthMs);
+  SoundHandle clip = LoadSoundClip(file.c_str(), playBuffers, -1);
+  EXPECT_NE(clip, kSoundLoadFailed) << file;
+  return clip;
+}
+
+int PlayingChannels() { return Mix_Playing(-1); }
+
+// Channels halted to make room for a new play, in order.
+std::vector<int> channelsCutShort;
+void NoteChannelFinished(int channel) { channelsCutShort.push_back(channel); }
+
+class SoundTest : public KitTest {};
+
+struct LengthCase {
+  const char* file;  // as the game would pass it
+  int rate, channels, lengthMs;
+};
+
+TEST_F(SoundTest, WavClipsLoadWithTheirLength) {
+  std::filesystem::create_directory("sounds");
+  const LengthCase cases[] = {
+      {"door.wav", 22050, 1, 300},
+      {"stereo.wav", 44100, 2, 500},
+      {"low.wav", 8000, 1, 1000},
+      {"sounds\\nested.wav", 11025, 1, 250},  // backslash folders, as the game writes them
+  };
+  for (const LengthCase& c : cases) {
+    SoundHandle clip = MakeClip(c.file, c.lengthMs, 3, c.rate, c.channels);
+    ASSERT_NE(clip, kSoundLoadFailed) << LogText();
+    EXPECT_NEAR(kitsound::ClipLengthMs(clip), c.lengthMs, 2) << c.file;
+  }
+}
+
+// MP3 and Ogg Vorbis, made from a WAV by Debian's encoders when they are there.
+TEST_F(SoundTest, EncodedClipsLoadWithTheirLength) {
+  struct Case {
+    const char* tool;
+    const char* encode;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"lame", "lame --quiet -b 64 tone.wav tone.mp3", "tone.mp3"},
+      {"sox", "sox tone.wav tone.ogg", "tone.ogg"},
+  };
+  WriteWav("tone.wav", 44100, 1, 400);
+  int tried = 0;
+  for (const Case& c : cases) {
+    if (std::system((std::string("command -v ") + c.tool + " >/dev/null 2>&1").c_str()) != 0) continue;
+    ++tried;
+    ASSERT_EQ(std::system(c.encode), 0) << c.encode;
+    SoundHandle clip = LoadSoundClip(c.file, 3, -1);
+    ASSERT_NE(clip, kSoundLoadFailed) << c.file << "\n" << LogText();
+    // The encoders' delay and padding are undone by the decoders, within a frame.
+    EXPECT_NEAR(kitsound::ClipLengthMs(clip), 400, 30) << c.file;
+  }
+  if (tried == 0) GTEST_SKIP() << "neither lame nor sox is installed";
+}
+
+TEST_F(SoundTest, UnloadableFilesFailWithALogLine) {
+  struct Case {
+    const char* file;
+    const char* bytes;  // nullptr: no file at all
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing.wav", nullptr, "file not found"},
+      {"garbage.wav", "this is not a sound file at all, just text", ""},
+      {"empty.mp3", "", ""},
+  };
+  for (const Case& c : cases) {
+    if (c.bytes) WriteBytes(c.file, c.bytes);
+    EXPECT_EQ(LoadSoundClip(c.file, 3, -1), kSoundLoadFailed) << c.file;
+    std::string log = LogText();
+    EXPECT_NE(log.find(c.file), std::string::npos) << log;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+  }
+  EXPECT_EQ(kitsound::ClipLengthMs(kSoundLoadFailed), 0);
+}
+
+// Headers are read before the decoder sees the file: absurd rates and
+// lengths cost nothing, and what the mixer itself would choke on (or leak
+// on) never reaches it.
+TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
+  auto le = [](uint32_t v, int size) {
+    std::string out;
+    for (int i = 0; i < size; ++i) out.push_back(char(v >> (8 * i)));
+    return out;
+  };
+  // A mono 8-bit PCM WAV header for `dataBytes` bytes of sound.
+  auto wavHeader = [&](uint32_t rate, uint32_t dataBytes) {
+    return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) +
+           le(rate, 4) + le(1, 2) + le(8, 2) + "data" + le(dataBytes, 4);
+  };
+  // An MPEG 1 layer III frame at 32 kbit/s, 44100 Hz: 104 bytes, 1152 samples.
+  const std::string mp3Frame = std::string("\xff\xfb\x10\x00", 4) + std::string(100, '\0');
+  std::string longMp3;
+  for (int frame = 0; frame < 601 * 44100 / 1152; ++frame) longMp3 += mp3Frame;
+  std::string vorbis = "OggS" + std::string(22, '\0') + le(1, 1) + le(30, 1) + "\x01vorbis" + le(0, 4) + le(1, 1);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"one_hertz.wav", wavHeader(1, 4000) + std::string(4000, '\x80'), "sample rate 1 Hz, outside 8000 to 192000 Hz"},
+      {"too_fast.wav", wavHeader(400000, 4000) + std::string(4000, '\x80'), "sample rate 400000 Hz"},
+      {"eleven_minutes.wav", wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80'),
+       "lasts 660 s, longer than the 10 minutes"},
+      {"no_data.wav", wavHeader(8000, 0).substr(0, 36), "a WAV file without its format or its sound data"},
+      {"four_bytes.mp3", mp3Frame.substr(0, 4), "an MP3 file without one whole frame"},
+      {"bare_id3.mp3", std::string("ID3\x04\0\0\0\0\0\0", 10), "an MP3 file without one whole frame"},
+      {"long.mp3", longMp3, "lasts 601 s, longer than the 10 minutes"},
+      {"slow.ogg", vorbis + le(1, 4) + std::string(20, '\0'), "sample rate 1 Hz"},
+      {"tag_only.mp3", "TAG" + std::string(125, '\0'), "not a WAV, MP3 or Ogg Vorbis sound"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.file, c.bytes);
+    EXPECT_EQ(LoadSoundClip(c.file, 3, -1), kSoundLoadFailed) << c.file;
+    EXPECT_NE(LogText().find(std::string("sound \"") + c.file + "\": " + c.reason), std::string::npos)
+        << "no line for " << c.file << " with '" << c.reason << "' in:\n" << LogText();
+  }
+  // Music streams: its length is no reason to refuse it, but its header is.
+  for (const char* file : {"one_hertz.wav", "tag_only.mp3", "bare_id3.mp3"}) {
+    EXPECT_NE(StartMusic(file, 3), 0) << file;
+    EXPECT_NE(LogText().find(std::string("music \"") + file + "\""), std::string::npos) << LogText();
+  }
+  WriteWav("long_theme.wav", 8000, 1, 1000);
+  std::string theme = wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80');
+  WriteBytes("long_theme.wav", theme);
+  EXPECT_EQ(StartMusic("long_theme.wav", 3), 0) << LogText();
+}
+
+TEST_F(SoundTest, EveryStartIsReportedWithTheFileAsNamed) {
+  std::filesystem::create_directory("varnholt");
+  SoundHandle door = MakeClip("varnholt\\door.wav", 200);
+  SoundHandle hit = MakeClip("varnholt\\hit.wav", 200);
+  EXPECT_NE(door, hit);
+  EXPECT_EQ(PlaySoundClip(hit, 1, 1), 0);
+  EXPECT_EQ(PlaySoundClip(door, 1, 1), 0);
+  EXPECT_EQ(PlaySoundClip(hit, 1, 1), 0);
+  std::vector<std::string> files;
+  for (const script::SoundPlay& play : script::SoundsPlayed()) files.push_back(play.file);
+  EXPECT_EQ(files, (std::vector<std::string>{"varnholt\\hit.wav", "varnholt\\door.wav", "varnholt\\hit.wav"}));
+}
+
+TEST_F(SoundTest, HandlesTheKitNeverMadePlayNothing) {
+  SoundHandle door = MakeClip("door.wav", 200);
+  for (SoundHandle bad : {kSoundLoadFailed, 0, door + 1, 1000}) {
+    EXPECT_NE(PlaySoundClip(bad, 1, 1), 0) << bad;
+  }
+  EXPECT_TRUE(script::SoundsPlayed().empty());
+  EXPECT_EQ(PlayingChannels(), 0);
+}
+
+// Three play buffers: three plays of one clip sound together; a fourth
+// restarts the play that began first; other clips keep their own buffers.
+TEST_F(SoundTest, PlaysOverlapUpToTheBuffersAskedFor) {
+  SoundHandle clip = MakeClip("long.wav", 3000);
+  SoundHandle other = MakeClip("other.wav", 3000, 1);
+  ASSERT_FALSE(HasFailure());
+  Mix_ChannelFinished(NoteChannelFinished);
+
+  std::vector<int> startedOn;  // channel of each of the first three plays
+  for (int play = 0; play < 3; ++play) {
+    std::vector<bool> before;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) before.push_back(Mix_Playing(channel));
+    ASSERT_EQ(PlaySoundClip(clip, 1, 1), 0);
+    for (int channel = 0; channel < int(before.size()); ++channel) {
+      if (Mix_Playing(channel) && !before[channel]) startedOn.push_back(channel);
+    }
+  }
+  ASSERT_EQ(startedOn.size(), 3u);
+  EXPECT_EQ(PlayingChannels(), 3);
+  ASSERT_EQ(PlaySoundClip(other, 1, 1), 0);
+  EXPECT_EQ(PlayingChannels(), 4);
+  EXPECT_TRUE(channelsCutShort.empty());
+
+  ASSERT_EQ(PlaySoundClip(clip, 1, 1), 0);
+  ASSERT_EQ(PlaySoundClip(clip, 1, 1), 0);
+  EXPECT_EQ(channelsCutShort, (std::vector<int>{startedOn[0], startedOn[1]}));
+  EXPECT_EQ(PlayingChannels(), 4);
+
+  ASSERT_EQ(PlaySoundClip(other, 1, 1), 0);  // one buffer: restarts itself only
+  EXPECT_EQ(PlayingChannels(), 4);
+  EXPECT_EQ(channelsCutShort.size(), 3u);
+  EXPECT_EQ(script::SoundsPlayed().size(), 7u);
+  Mix_ChannelFinished(nullptr);
+}
+
+TEST_F(SoundTest, MusicLoopsAndMissingMusicIsLogged) {
+  WriteWav("theme.wav", 22050, 2, 500);
+  EXPECT_EQ(StartMusic("theme.wav", 3), 0) << LogText();
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_NE(StartMusic("nothing.mp3", 3), 0);
+  EXPECT_NE(LogText().find("nothing.mp3"), std::string::npos);
+  EXPECT_TRUE(Mix_PlayingMusic()) << "a failed start leaves the music playing";
+}
+
+// Without an audio device the run goes on silent.
+class SilentTest : public KitTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    KitTest::SetUp();
+  }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(SilentTest, EverySoundCallDoesNothing) {
+  EXPECT_NE(LogText().find("no audio device"), std::string::npos) << LogText();
+  WriteWav("door.wav", 22050, 1, 200);
+  SoundHandle door = LoadSoundClip("door.wav", 3, -1);
+  EXPECT_EQ(door, kSoundLoadFailed);
+  EXPECT_NE(PlaySoundClip(door, 1, 1), 0);
+  EXPECT_NE(StartMusic("door.wav", 3), 0);
+  EXPECT_TRUE(script::SoundsPlayed().empty());
+}
+
+}  // namespace
