@@ -877,8 +877,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream out(outPath);
+  std::string command = "../bin/story_planner";
+  for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
   out << "# " << golden << ": written by story_planner; to make it again, in build/game:\n"
-      << "#   ../bin/story_planner " << golden << " " << outPath << "\n";
+      << "#   " << command << "\n";
   for (const std::string& line : run.lines) out << line << "\n";
   return status == 1 || status == 0 ? 0 : 1;
 }
