@@ -52,6 +52,7 @@ struct Device {
   SDL_Surface* surface = nullptr;  // the window's pixels; nullptr after a resize
   kitsdl::Placement placement{1, 0, 0};
   bool redrawAll = true;           // borders and the whole picture, next time
+  bool surfaceRefused = false;     // SDL could not give the window's pixels
   std::vector<uint32_t> colours;   // RGB565 -> the surface's pixel
   std::vector<uint16_t> lastSent;  // the frame as the window now shows it
 };
@@ -94,7 +95,12 @@ uint32_t MapForSurface(void* format, uint8_t red, uint8_t green, uint8_t blue) {
 
 bool PrepareSurface() {
   device.surface = SDL_GetWindowSurface(device.window);
-  if (!device.surface) return false;
+  if (!device.surface) {
+    // Nothing can be shown (an 8-bit display, say): say why once, not every frame.
+    if (!device.surfaceRefused) kitlog::Line("cannot draw on the window: %s", SDL_GetError());
+    device.surfaceRefused = true;
+    return false;
+  }
   device.placement = kitsdl::PlaceFrame(device.surface->w, device.surface->h);
   LogScale(device.surface->w, device.surface->h);
   device.colours.resize(65536);
@@ -430,6 +436,8 @@ void WaitUntilActive() {
   while (!Active()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(event);
+    // A window uncovered while the game is paused still shows its picture.
+    ShowFrontIfDirty();
   }
   kitlog::Line("window active again");
   device.frontDirty = true;

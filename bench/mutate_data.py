@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Runs the game on broken data and prints what it cost.
+
+    bench/mutate_data.py BUILD_DIR [--scale F] [--jobs N] [--seed S]
+
+Each run copies nothing: it links the built game folder (BUILD_DIR/game) into a
+scratch folder, puts one broken file in place of one good one, and runs
+`replay` there under a key script that goes through the title and the intro
+into the town (or, for the scenario source, runs the scenario writer on it).
+The classes are those a careless copy, a truncated download or a bad edit
+produce: picture sheets with bad headers, flipped bytes or cut short; sound
+clips and the music the same way, with absurd sample rates and bare tags; a
+FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111;
+damaged scenario sources; damaged key scripts.
+
+Prints per class: runs, clean exits (the program's own status, no signal, no
+sanitizer report, within the time limit), how many broken files were refused
+and named (Log.txt names the file, or the tool names it on stderr), the worst
+time and the worst peak memory (the child's maximum resident set), next to a
+clean run. BUILD_DIR may be a sanitized build (SANITIZE=1): its reports count
+as unclean exits. --scale multiplies the number of runs (1 takes a minute or
+two on 8 cores).
+"""
+import argparse
+import os
+import random
+import shutil
+import struct
+import subprocess
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+TIME_LIMIT_S = 30
+SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:")
+KEY_SCRIPT = "".join(f"at {ms} tap RETURN\n" for ms in range(2000, 40000, 1000)) + "limit 45000\n"
+
+
+class Result:
+    def __init__(self, measured, out, err, refused):
+        self.seconds, self.cpu_seconds, self.peak_kb, self.status = measured
+        self.out, self.err, self.refused = out, err, refused
+
+    def clean(self, allowed):
+        return self.status in allowed and not any(m in self.err for m in SANITIZER_MARKS)
+
+
+def run(command, cwd):
+    """Runs command in cwd; answers (seconds, peak kB, exit status or None after
+    the time limit). GNU time measures the peak: this process's own, counted
+    for a forked child until it execs, would hide the program's."""
+    measured = os.path.join(cwd, "time.txt")
+    wrapped = ["/usr/bin/time", "-q", "-f", "%e %U %S %M %x", "-o", measured,
+               "timeout", "-s", "KILL", str(TIME_LIMIT_S)] + command
+    with open(os.path.join(cwd, "stdout.txt"), "wb") as out, open(os.path.join(cwd, "stderr.txt"), "wb") as err:
+        subprocess.run(wrapped, cwd=cwd, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+    seconds, user, system, peak_kb, status = read(measured).split()[-5:]
+    code = int(status)
+    return float(seconds), float(user) + float(system), int(peak_kb), None if code in (124, 137) else code
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def game_folder(build, scratch, replace=None):
+    """Links every file of the built game folder into scratch, except `replace`."""
+    game = os.path.join(build, "game")
+    os.makedirs(os.path.join(scratch, "varnholt"))
+    for name in ["SCENARIO.111"] + ["varnholt/" + f for f in os.listdir(os.path.join(game, "varnholt"))]:
+        if name != replace:
+            os.symlink(os.path.join(game, name), os.path.join(scratch, name))
+
+
+def put(path, how):
+    """how: bytes to write, or 'fifo', 'folder', 'zero'."""
+    if how == "fifo":
+        os.mkfifo(path)
+    elif how == "folder":
+        os.mkdir(path)
+    elif how == "zero":
+        os.symlink("/dev/zero", path)
+    else:
+        with open(path, "wb") as f:
+            f.write(how)
+
+
+def game_run(build, target, how, allowed=(0, 1)):
+    scratch = tempfile.mkdtemp(prefix="mutate_")
+    try:
+        game_folder(build, scratch, target)
+        if target:
+            put(os.path.join(scratch, target), how)
+        with open(os.path.join(scratch, "keys.txt"), "w") as f:
+            f.write(KEY_SCRIPT)
+        measured = run([os.path.join(build, "bin", "replay"), "keys.txt"], scratch)
+        log = read(os.path.join(scratch, "Log.txt"))
+        named = f'"{target}"'.encode()
+        refused = any(line.startswith(b"cannot") and named in line for line in log.splitlines())
+        return Result(measured, read(os.path.join(scratch, "stdout.txt")), read(os.path.join(scratch, "stderr.txt")),
+                      refused)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def flip(data, rng, count, within=None):
+    data = bytearray(data)
+    top = min(len(data), within or len(data))
+    for _ in range(count):
+        data[rng.randrange(top)] = rng.randrange(256)
+    return bytes(data)
+
+
+def patch(data, at, value):
+    data = bytearray(data)
+    data[at:at + len(value)] = value
+    return bytes(data)
+
+
+def sheet_mutations(build, rng, count):
+    folder = os.path.join(build, "game", "varnholt")
+    sheets = sorted(f for f in os.listdir(folder) if f.endswith(".bmp"))
+    for _ in range(count):
+        name = rng.choice(sheets)
+        good = read(os.path.join(folder, name))
+        kind = rng.randrange(8)
+        if kind == 0:
+            bad = patch(good, 18, struct.pack("<ii", 30000, 30000))
+        elif kind == 1:
+            bad = patch(good, 24, b"\x7a")  # the height's third byte
+        elif kind == 2:
+            bad = patch(good, rng.choice([18, 22]), struct.pack("<i", rng.randrange(-2**31, 2**31)))
+        elif kind == 3:
+            bad = patch(good, rng.choice([10, 14, 28, 30, 34]), struct.pack("<I", rng.randrange(2**32)))
+        elif kind == 4:
+            bad = good[:rng.randrange(len(good))]
+        elif kind == 5:
+            bad = flip(good, rng, rng.randint(1, 6), within=54)
+        elif kind == 6:
+            bad = flip(good, rng, rng.randint(1, 64))
+        else:
+            bad = bytes(len(good))
+        yield "varnholt/" + name, bad
+
+
+def sound_mutations(build, rng, count):
+    folder = os.path.join(build, "game", "varnholt")
+    sounds = ["Door03Close@11.wav", "bin091223223946001.mp3", "timidi95.mp3"]
+    for _ in range(count):
+        name = rng.choice(sounds)
+        good = read(os.path.join(folder, name))
+        kind = rng.randrange(8)
+        if kind == 0 and name.endswith(".wav"):
+            bad = patch(good, 24, struct.pack("<I", rng.choice([1, 7999, 192001, rng.randrange(2**32)])))
+        elif kind == 1 and name.endswith(".wav"):
+            bad = patch(good, rng.choice([4, 16, 22, 28, 32, 34, 40]), struct.pack("<I", rng.randrange(2**32)))
+        elif kind == 2:
+            bad = good[:rng.choice([0, 4, 10, 128, rng.randrange(len(good))])]
+        elif kind == 3:
+            bad = b"ID3\x04\x00\x00\x00\x00\x00\x00"
+        elif kind == 4:
+            bad = b"TAG" + bytes(125)
+        elif kind == 5:
+            bad = flip(good, rng, rng.randint(1, 8), within=256)
+        elif kind == 6:
+            bad = flip(good, rng, rng.randint(1, 200))
+        else:
+            bad = patch(good, 0, b"ID3\x04\x00" + bytes([rng.randrange(256)]) + bytes(rng.randrange(128) for _ in range(4)))
+        yield "varnholt/" + name, bad
+
+
+def non_regular_mutations():
+    for target in ["varnholt/title.bmp", "varnholt/Door03Close@11.wav", "varnholt/bin091223223946001.mp3",
+                   "varnholt/timidi95.mp3", "SCENARIO.111"]:
+        for how in ["fifo", "folder", "zero"]:
+            yield target, how
+
+
+def scenario_file_mutations(build, rng, count):
+    good = read(os.path.join(build, "game", "SCENARIO.111"))
+    for _ in range(count):
+        kind = rng.randrange(3)
+        if kind == 0:
+            bad = good[:rng.randrange(len(good))]
+        elif kind == 1:
+            bad = flip(good, rng, rng.randint(1, 500))
+        else:
+            bad = bytes(rng.randrange(256) for _ in range(rng.randrange(4096)))
+        yield "SCENARIO.111", bad
+
+
+def writer_run(build, source):
+    scratch = tempfile.mkdtemp(prefix="mutate_")
+    try:
+        put(os.path.join(scratch, "scenario.txt"), source)
+        measured = run([os.path.join(build, "tools", "scenario", "scenario_writer"), "scenario.txt", "OUT.111"],
+                       scratch)
+        err = read(os.path.join(scratch, "stderr.txt"))
+        refused = measured[3] == 1 and err.startswith(b"scenario.txt") and not os.path.exists(
+            os.path.join(scratch, "OUT.111"))
+        return Result(measured, b"", err, refused)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def source_mutations(good, rng, count):
+    lines = good.split(b"\n")
+    text_lines = [i for i, line in enumerate(lines) if line and not line.startswith((b"#", b"@"))]
+    yield "folder"
+    for _ in range(count):
+        kind = rng.randrange(5)
+        if kind == 0:
+            yield good[:rng.randrange(len(good))]
+        elif kind == 1:
+            changed = list(lines)
+            at = rng.choice(text_lines)
+            cut = rng.randrange(len(changed[at]) + 1)
+            changed[at] = changed[at][:cut] + rng.choice([b"\0", b"\t", b"\x1b", b"\x7f", b"\x0c", b"\r"]) + \
+                changed[at][cut:]
+            yield b"\n".join(changed)
+        elif kind == 2:
+            yield good.replace(b"\n", b"\r")
+        elif kind == 3:
+            yield flip(good, rng, rng.randint(1, 4))
+        else:
+            changed = list(lines)
+            del changed[rng.randrange(len(changed))]
+            yield b"\n".join(changed)
+
+
+def script_run(build, script):
+    scratch = tempfile.mkdtemp(prefix="mutate_")
+    try:
+        game_folder(build, scratch)
+        put(os.path.join(scratch, "keys.txt"), script)
+        measured = run([os.path.join(build, "bin", "replay"), "keys.txt"], scratch)
+        err = read(os.path.join(scratch, "stderr.txt"))
+        refused = measured[3] == 2 and err.startswith(b"keys.txt")
+        return Result(measured, read(os.path.join(scratch, "stdout.txt")), err, refused)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def script_mutations(rng, count):
+    good = KEY_SCRIPT.encode()
+    yield "folder"
+    yield good.replace(b"\n", b"\r")
+    yield b"at 1000 tap " + b"X" * (2 << 20) + b"\n"
+    for _ in range(count):
+        kind = rng.randrange(3)
+        if kind == 0:
+            yield good[:rng.randrange(len(good))]
+        elif kind == 1:
+            yield flip(good, rng, rng.randint(1, 6))
+        else:
+            yield bytes(rng.randrange(256) for _ in range(rng.randrange(512)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build")
+    parser.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument("--seed", type=int, default=12)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    for program in ["bin/replay", "tools/scenario/scenario_writer", "game/SCENARIO.111", "game/varnholt/title.bmp"]:
+        if not os.path.exists(os.path.join(build, program)):
+            raise SystemExit(f"not built: {build}/{program}")
+    rng = random.Random(args.seed)
+    n = lambda base: max(1, int(base * args.scale))
+    source = read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenario.txt"))
+
+    clean = [game_run(build, None, None) for _ in range(3)]
+    base_s = max(r.seconds for r in clean)
+    base_cpu = max(r.cpu_seconds for r in clean)
+    base_kb = max(r.peak_kb for r in clean)
+    classes = [
+        ("picture sheets", [lambda t=t, b=b: game_run(build, t, b) for t, b in sheet_mutations(build, rng, n(300))]),
+        ("sound files", [lambda t=t, b=b: game_run(build, t, b) for t, b in sound_mutations(build, rng, n(200))]),
+        ("non-regular files", [lambda t=t, h=h: game_run(build, t, h) for t, h in non_regular_mutations()]),
+        ("scenario files", [lambda t=t, b=b: game_run(build, t, b)
+                            for t, b in scenario_file_mutations(build, rng, n(60))]),
+        ("scenario sources", [lambda s=s: writer_run(build, s) for s in source_mutations(source, rng, n(200))]),
+        ("key scripts", [lambda s=s: script_run(build, s) for s in script_mutations(rng, n(60))]),
+    ]
+    allowed = {"scenario sources": (0, 1), "key scripts": (0, 1, 2)}
+    print(f"build: {build}")
+    print(f"{args.jobs} runs at a time, seed {args.seed}")
+    print(f"clean run (3 runs): worst {base_s:.2f} s ({base_cpu:.2f} s CPU), peak {base_kb / 1024:.1f} MB; "
+          f"goal per run: at most {base_s + 2:.2f} s and {base_kb / 1024 + 100:.1f} MB")
+    print(f"{'class':<20}{'runs':>6}{'clean':>7}{'refused':>9}{'timeouts':>10}{'worst s':>9}{'worst CPU s':>13}"
+          f"{'worst MB':>10}")
+    with ThreadPoolExecutor(args.jobs) as pool:
+        for name, jobs in classes:
+            results = list(pool.map(lambda job: job(), jobs))
+            ok = sum(r.clean(allowed.get(name, (0, 1))) for r in results)
+            refused = sum(r.refused for r in results)
+            timeouts = sum(r.status is None for r in results)
+            worst_s = max(r.seconds for r in results)
+            worst_cpu = max(r.cpu_seconds for r in results)
+            worst_mb = max(r.peak_kb for r in results) / 1024
+            print(f"{name:<20}{len(results):>6}{ok:>7}{refused:>9}{timeouts:>10}{worst_s:>9.2f}{worst_cpu:>13.2f}"
+                  f"{worst_mb:>10.1f}")
+            if os.environ.get("MUTATE_SLOWEST"):
+                for i in sorted(range(len(results)), key=lambda i: -results[i].seconds)[:3]:
+                    print(f"    {results[i].seconds:.2f} s: run {i}: {results[i].out.strip()[:80]}")
+            for r in results:
+                if not r.clean(allowed.get(name, (0, 1))):
+                    first = (r.err.strip().splitlines() or [b""])[0][:120].decode(errors="replace")
+                    print(f"    unclean: status {r.status}: {first}")
+
+
+if __name__ == "__main__":
+    main()
