@@ -1,0 +1,83 @@
+#include "battle_test_support.h"
+
+#include "game/battle/assassins.h"
+#include "game/battle/encounter.h"
+#include "game/state.h"
+#include "game/town/town_draw.h"
+#include "kit/script/script_device.h"
+
+namespace battletest {
+
+static ImageHandle roomTiles[kIndexCount - kRoomTileBase];
+
+void BattleTest::SetUp() {
+  gametest::StartKit();
+  soundsBefore_ = script::SoundsPlayed().size();
+  gametest::WriteWav(folder_.DataFile("hit.wav"));
+  hitSound = LoadSoundClip("varnholt\\hit.wav", 3, -1);
+  ImageHandle sheet[kIndexCount];
+  gametest::MakeIndexedSheet(sheet, kIndexCount);
+  for (int i = 0; i < 8; ++i) {
+    assassinPictures[i] = sheet[i];
+    assassinHurtPictures[i] = sheet[kAssassinHurtBase + i];
+    heroPictures[i] = sheet[kHeroBase + i];
+    heroHurtPictures[i] = sheet[kHeroHurtBase + i];
+  }
+  for (int i = 0; i < kIndexCount - kRoomTileBase; ++i) roomTiles[i] = sheet[kRoomTileBase + i];
+  SelectTileSets();
+  tileSet[kTileSetRoom] = roomTiles;
+
+  for (int k = 0; k < kAssassinCount; ++k) {
+    assassinHealth[k] = assassinX[k] = assassinY[k] = assassinStep[k] = 0;
+    assassinHurt[k] = assassinAxis[k] = heroHurtBy[k] = 0;
+    assassinFacing[k] = kDirDown;
+    for (int& flag : assassinBlocked[k]) flag = 0;
+  }
+  assassinTouchDir = assassinRetried = 0;
+  for (int& flag : heroBlocked) flag = 0;
+  heroX = kHeroTownX;
+  heroY = kHeroTownY;
+  heroMoveDir = 0;
+  heroFacing = kDirDown;
+  heroStep = 0;
+  heroHealth = 100;
+  lastDir = kDirNone;
+  encounterRange = 0;
+  battleLayout = nullptr;
+  battleWallRule = 0;
+}
+
+void BattleTest::TearDown() { EndKit(); }
+
+void BattleTest::PlaceAssassin(int k, int x, int y, int health) {
+  assassinX[k] = x;
+  assassinY[k] = y;
+  assassinHealth[k] = health;
+}
+
+void BattleTest::KillAll() {
+  for (int& health : assassinHealth) health = 0;
+}
+
+std::vector<Place> BattleTest::AssassinPlaces() {
+  std::vector<Place> places;
+  for (int k = 0; k < kAssassinCount; ++k) places.push_back({assassinX[k], assassinY[k]});
+  return places;
+}
+
+std::array<int, 4> BattleTest::Blocked(int k) {
+  return {assassinBlocked[k][0], assassinBlocked[k][1], assassinBlocked[k][2], assassinBlocked[k][3]};
+}
+
+std::array<int, 4> BattleTest::HeroBlocked() {
+  return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]};
+}
+
+int BattleTest::HitSounds() const {
+  const std::vector<script::SoundPlay> plays = script::SoundsPlayed();
+  int count = 0;
+  for (size_t i = soundsBefore_; i < plays.size(); ++i) count += plays[i].file == "varnholt\\hit.wav";
+  return count;
+}
+
+}  // namespace battletest
