@@ -3,6 +3,7 @@
 #include "game/battle/assassins.h"
 #include "game/battle/encounter.h"
 #include "game/game_main.h"
+#include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/screen/status_window.h"
 #include "game/state.h"
@@ -61,22 +62,6 @@ static void PollBattleKeys() {
   }
 }
 
-// Walked off the room: onto the town cell on that side.
-static bool LeftTheRoom() {
-  if (heroX < kRoomLeft) {
-    --heroTownCol;
-  } else if (heroX > kRoomRight) {
-    ++heroTownCol;
-  } else if (heroY < kRoomTop) {
-    --heroTownRow;
-  } else if (heroY > kRoomBottom) {
-    ++heroTownRow;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void RunBattleLoop() {
   // Deliberate: the first poll sees the town's lastDir and the town cell's
   // blocked sides; the opening DrawRoom only sets flags, and none at the middle.
@@ -87,7 +72,7 @@ void RunBattleLoop() {
     SpinUntilSinceStamp(stepIntervalMs);
     frameStampMs = GetClockMs(0);
     for (int& flag : heroBlocked) flag = 0;
-    if (LeftTheRoom()) break;
+    if (LeaveRoomByEdge() == 1) break;
 
     BeginDraw();
     DrawRoom(*battleLayout, battleWallRule);

@@ -81,3 +81,19 @@ int BattleTest::HitSounds() const {
 }
 
 }  // namespace battletest
+
+namespace battletest {
+
+void BattleTest::AnswerInTurn(std::vector<int> answers, int otherwise) {
+  script::ChooseRandom([answers, otherwise, next = size_t{0}](int) mutable {
+    return next < answers.size() ? answers[next++] : otherwise;
+  });
+}
+
+std::vector<int> BattleTest::DrawnRanges() {
+  std::vector<int> ranges;
+  for (const script::RandomDraw& draw : script::RandomDraws()) ranges.push_back(draw.n);
+  return ranges;
+}
+
+}  // namespace battletest

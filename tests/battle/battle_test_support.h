@@ -36,6 +36,9 @@ class BattleTest : public ::testing::Test {
   static std::array<int, 4> Blocked(int k);  // assassin k's four flags
   static std::array<int, 4> HeroBlocked();
   int HitSounds() const;  // hit sounds started since SetUp
+  // RandomUpTo answers these in turn, then `otherwise`.
+  static void AnswerInTurn(std::vector<int> answers, int otherwise = 0);
+  static std::vector<int> DrawnRanges();  // the n of every draw, in order
 
   gametest::ScratchFolder folder_;
   size_t soundsBefore_ = 0;
