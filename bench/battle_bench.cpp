@@ -37,7 +37,7 @@ enum class Hero { kStandStill, kFight, kFlee };
 const char* const heroNames[] = {"stands still", "fights back", "flees"};
 
 struct Tally {
-  long battles = 0, frames = 0, walkedOut = 0, defeated = 0, heroLosses = 0, assassinsFelled = 0;
+  long battles = 0, frames = 0, walkedOut = 0, defeated = 0, stuck = 0, heroLosses = 0, assassinsFelled = 0;
   long heroBlows = 0, heroBlowsLanded = 0, assassinBlows = 0, assassinBlowsLanded = 0;
   long framesMin = 1L << 40, framesMax = 0;
   double battleSeconds = 0;         // wall time inside TryEncounter
@@ -130,11 +130,24 @@ void StartKitAsTheGameDoes() {
   CaptureCounterPatches();
   LoadGameSheetsAndSounds();
   SelectTileSets();
+  // As in a game that has run a while: the fonts loaded (on first use) and
+  // both buffers in use.
+  DrawTextFormatted(0, 0, textColour, "\x8e\x68\x8b\x71\x82\x50\x82\x51\x82\x52\x91\xcc\x97\xcd\x81\x46 0123456789");
+  for (int buffer = 0; buffer < 2; ++buffer) {
+    ClearDrawTarget();
+    PresentFrame();
+  }
 }
 
+struct TooLong {};
+constexpr long kMostFrames = 20000;
+
 void RunBattle(Hero hero, int number, Tally& tally) {
+  // A fresh device for every battle, so the device's logs of calls and draws
+  // stay short and cost nothing measurable.
   script::Reset();
   StartKitAsTheGameDoes();
+  script::ChooseRandom(Choose);
   heroHealth = 100;
   heroX = kHeroTownX;
   heroY = kHeroTownY;
@@ -147,9 +160,9 @@ void RunBattle(Hero hero, int number, Tally& tally) {
   dice.pairRange = -1;
   dice.tally = &tally;
   const long drawsBefore = dice.frameDraws;
-  script::ChooseRandom(Choose);
 
-  Clock::time_point lastPresent = Clock::now();
+  const Clock::time_point start = Clock::now();
+  Clock::time_point lastPresent = start;
   long drawsAtLastPresent = dice.frameDraws;
   int fleeing = 0;
   script::OnPresent([&](int) {
@@ -159,6 +172,7 @@ void RunBattle(Hero hero, int number, Tally& tally) {
     }
     lastPresent = now;
     drawsAtLastPresent = dice.frameDraws;
+    if (dice.frameDraws - drawsBefore > kMostFrames) throw TooLong{};
     const bool allDead = assassinHealth[0] + assassinHealth[1] + assassinHealth[2] == 0;
     if (hero == Hero::kFlee || (hero == Hero::kFight && allDead)) {
       if (fleeing == 0) fleeing = WayOut();
@@ -167,11 +181,15 @@ void RunBattle(Hero hero, int number, Tally& tally) {
       Hold(TouchingAssassin());
     }
   });
-  script::LoseKeyboardAtFrame(200000);  // a guard only
-
-  const Clock::time_point start = Clock::now();
-  const int status = script::RunUntilExit([] { TryEncounter(); });
-  tally.battleSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  int status = 0;
+  try {
+    status = script::RunUntilExit([] { TryEncounter(); });
+  } catch (const TooLong&) {
+    status = -1;
+  }
+  // Up to the last present: a defeat's GameOver then shuts the kit down, which
+  // waits for SDL's audio thread, a cost of the device and not of the battle.
+  tally.battleSeconds += std::chrono::duration<double>(lastPresent - start).count();
   script::OnPresent(nullptr);
 
   const long frames = dice.frameDraws - drawsBefore;
@@ -183,8 +201,10 @@ void RunBattle(Hero hero, int number, Tally& tally) {
   for (int health : assassinHealth) tally.assassinsFelled += health == 0;
   if (status == 1) {
     ++tally.defeated;
-  } else {
+  } else if (status == script::kNoExit) {
     ++tally.walkedOut;
+  } else {
+    ++tally.stuck;
   }
 }
 
@@ -228,6 +248,7 @@ int main(int argc, char** argv) {
                 tally.framesMax, tally.walkedOut, tally.defeated, double(tally.heroLosses) / battles,
                 heroBlows, theirBlows, double(tally.assassinsFelled) / battles,
                 battles / tally.battleSeconds, Percentile(tally.frameMicros, 0.5));
+    if (tally.stuck != 0) std::printf("  (%ld battles cut off after %ld frames)\n", tally.stuck, kMostFrames);
     all.battles += tally.battles;
     all.frames += tally.frames;
     all.battleSeconds += tally.battleSeconds;
@@ -241,12 +262,13 @@ int main(int argc, char** argv) {
   std::printf("\nlanded blows, all heroes: the hero's %.4f (25/42 = %.4f), the assassins' %.4f (5/14 = %.4f)\n",
               double(all.heroBlowsLanded) / double(all.heroBlows), 25.0 / 42,
               double(all.assassinBlowsLanded) / double(all.assassinBlows), 5.0 / 14);
-  std::printf("battles per second of wall time: %.0f inside TryEncounter, %.0f with the kit started and "
-              "the sheets loaded for each\n",
+  std::printf("battles per second of wall time: %.0f from the roll to the last present, %.0f overall (with "
+              "the kit started and the sheets loaded for each)\n",
               double(all.battles) / all.battleSeconds, double(all.battles) / runSeconds);
-  std::printf("one battle frame (present to present, 48 virtual ms of clock reads included): "
-              "median %.1f us, p99 %.1f us, mean %.1f us over %zu frames\n",
-              Percentile(all.frameMicros, 0.5), Percentile(all.frameMicros, 0.99),
-              all.battleSeconds * 1e6 / double(all.frames), all.frameMicros.size());
+  std::printf("one battle frame, present to present (the poll's 48 virtual ms of clock reads included): "
+              "median %.1f us, p99 %.1f us over %zu frames\n",
+              Percentile(all.frameMicros, 0.5), Percentile(all.frameMicros, 0.99), all.frameMicros.size());
+  std::printf("whole battles (openings, closings and defeats' dissolves included) per battle frame: %.1f us\n",
+              all.battleSeconds * 1e6 / double(all.frames));
   return 0;
 }

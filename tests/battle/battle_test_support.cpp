@@ -11,6 +11,7 @@ namespace battletest {
 static ImageHandle roomTiles[kIndexCount - kRoomTileBase];
 
 void BattleTest::SetUp() {
+  script::Reset();
   gametest::StartKit();
   soundsBefore_ = script::SoundsPlayed().size();
   gametest::WriteWav(folder_.DataFile("hit.wav"));
