@@ -11,10 +11,8 @@ namespace battletest {
 static ImageHandle roomTiles[kIndexCount - kRoomTileBase];
 
 void BattleTest::SetUp() {
-  script::Reset();
   gametest::StartKit();
-  soundsBefore_ = script::SoundsPlayed().size();
-  gametest::WriteWav(folder_.DataFile("hit.wav"));
+  gametest::WriteWav(folder.DataFile("hit.wav"));
   hitSound = LoadSoundClip("varnholt\\hit.wav", 3, -1);
   ImageHandle sheet[kIndexCount];
   gametest::MakeIndexedSheet(sheet, kIndexCount);
@@ -27,28 +25,9 @@ void BattleTest::SetUp() {
   for (int i = 0; i < kIndexCount - kRoomTileBase; ++i) roomTiles[i] = sheet[kRoomTileBase + i];
   SelectTileSets();
   tileSet[kTileSetRoom] = roomTiles;
-
-  for (int k = 0; k < kAssassinCount; ++k) {
-    assassinHealth[k] = assassinX[k] = assassinY[k] = assassinStep[k] = 0;
-    assassinHurt[k] = assassinAxis[k] = heroHurtBy[k] = 0;
-    assassinFacing[k] = kDirDown;
-    for (int& flag : assassinBlocked[k]) flag = 0;
-  }
-  assassinTouchDir = assassinRetried = 0;
-  for (int& flag : heroBlocked) flag = 0;
-  heroX = kHeroTownX;
-  heroY = kHeroTownY;
-  heroMoveDir = 0;
-  heroFacing = kDirDown;
-  heroStep = 0;
-  heroHealth = 100;
+  for (int& facing : assassinFacing) facing = kDirDown;
   lastDir = kDirNone;
-  encounterRange = 0;
-  battleLayout = nullptr;
-  battleWallRule = 0;
 }
-
-void BattleTest::TearDown() { EndKit(); }
 
 void BattleTest::PlaceAssassin(int k, int x, int y, int health) {
   assassinX[k] = x;
@@ -74,10 +53,9 @@ std::array<int, 4> BattleTest::HeroBlocked() {
   return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]};
 }
 
-int BattleTest::HitSounds() const {
-  const std::vector<script::SoundPlay> plays = script::SoundsPlayed();
+int BattleTest::HitSounds() {
   int count = 0;
-  for (size_t i = soundsBefore_; i < plays.size(); ++i) count += plays[i].file == "varnholt\\hit.wav";
+  for (const script::SoundPlay& play : script::SoundsPlayed()) count += play.file == "varnholt\\hit.wav";
   return count;
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "game_test_support.h"
+#include "tests/support/game_test.h"
 
 namespace battletest {
 
@@ -24,10 +24,10 @@ struct Place {
   bool operator==(const Place&) const = default;
 };
 
-class BattleTest : public ::testing::Test {
+// Every game global starts at its start value; the hero stands in the middle.
+class BattleTest : public gametest::GameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Assassin k at (x, y) with the given health (facing down).
   static void PlaceAssassin(int k, int x, int y, int health = 25);
@@ -35,13 +35,11 @@ class BattleTest : public ::testing::Test {
   static std::vector<Place> AssassinPlaces();
   static std::array<int, 4> Blocked(int k);  // assassin k's four flags
   static std::array<int, 4> HeroBlocked();
-  int HitSounds() const;  // hit sounds started since SetUp
+  static int HitSounds();  // hit sounds started
   // RandomUpTo answers these in turn, then `otherwise`.
   static void AnswerInTurn(std::vector<int> answers, int otherwise = 0);
   static std::vector<int> DrawnRanges();  // the n of every draw, in order
 
-  gametest::ScratchFolder folder_;
-  size_t soundsBefore_ = 0;
 };
 
 }  // namespace battletest

@@ -1,9 +1,12 @@
 // record_fight PREFIX OUT
 // Plays the game (in the current folder, as replay does) under the key script
 // PREFIX, and from the first battle on plays a hero who pushes towards the
-// assassin touching him and, once all three are dead, walks out by the left.
-// Writes PREFIX followed by every key change the hero made, as `frame` lines,
-// to OUT: a key script that replays the same fight.
+// assassin touching him and, once all three are dead, walks out by the left;
+// the run ends 20 frames after he is back in the town. Writes PREFIX followed
+// by every key change the hero made, as `frame` lines, to OUT: a key script
+// that replays the same fight. The fought battle's golden is made with
+//   cd build/game
+//   ../bin/record_fight ../../tests/goldens/battle_stand_still.keys ../../tests/goldens/battle_fight_walk_out.keys
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -70,8 +73,9 @@ int main(int argc, char** argv) {
       held = want;
     }
     if (phase == 3 && frame == outAt + 20) {
-      changes << "frame " << frame + 1 << " lose-keyboard\n";  // as the script line would
-      script::LoseKeyboardAtFrame(frame + 1);
+      // Ends the run here, with the town on the screen; the later limit line wins.
+      changes << "limit " << script::NowMs() << "\n";
+      script::SetTimeLimitMs(script::NowMs());
     }
   });
   const int status = script::RunGame();
@@ -79,9 +83,9 @@ int main(int argc, char** argv) {
 
   std::ifstream prefix(argv[1]);
   std::ofstream out(argv[2]);
-  out << "# Written by record_fight " << argv[1] << " " << argv[2] << "\n"
-      << "# (run in build/game): the script below, then the hero fights.\n"
-      << prefix.rdbuf() << "# The fight: towards the assassin touching him; out by the left.\n"
+  out << "# Written by record_fight (tests/battle/record_fight.cpp) from the script below; then the hero\n"
+      << "# fights the three, pushing towards the one touching him, and walks out by the left.\n"
+      << prefix.rdbuf() << "# The fight, as record_fight played it.\n"
       << changes.str();
   std::printf("exit status %d after %d frames\n", status, script::FramesPresented());
   return out ? 0 : 1;
