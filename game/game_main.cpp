@@ -66,7 +66,7 @@ static_assert(sizeof soundClips / sizeof soundClips[0] == kSoundClipCount);
 
 static const char musicFile[] = "varnholt\\timidi95.mp3";
 
-static void LoadGameSheetsAndSounds() {
+void LoadGameSheetsAndSounds() {
   for (const PictureSheet& sheet : gameSheets) {
     LoadImageTiles(sheet.file, sheet.tiles, sheet.across, sheet.down, sheet.tileWidth,
                    sheet.tileHeight, sheet.handles, 0);

@@ -1,4 +1,34 @@
-// The encounter roll in the town.
+// The encounter roll in the town, and the set-up of a battle: its room and
+// where the three assassins stand.
 #pragma once
 
-int TryEncounter();  // non-zero when a battle was fought
+#include "game/battle/assassins.h"
+#include "game/rooms/room_draw.h"
+
+// ---- The latest encounter ------------------------------------------------------
+extern int encounterRange;               // N of the latest roll; by day the square
+extern const RoomLayout* battleLayout;   // the latest battle's room; null before the first
+extern int battleWallRule;               // its wall rule, the same number as the layout
+
+// ---- Battle rooms by blocked sides (data/fight_data.cpp) -------------------------
+// Room n has walls on exactly the blocked sides of its row; n is at once its
+// layout and its wall rule. The draw picks one of its placements.
+constexpr int kBattleRoomCount = 15;
+constexpr int kMostPlacements = 4;
+struct AssassinPlace {
+  int x, y;    // top-left pixel, on an edge cell
+  int facing;  // into the room
+};
+struct BattleRoom {
+  int blocked[4];         // up, down, right, left, as heroBlocked
+  int placementDraw;      // the N drawn to choose a placement; 0 draws nothing
+  AssassinPlace places[kMostPlacements][kAssassinCount];  // by the draw, assassins 0-2
+};
+extern const BattleRoom battleRooms[kBattleRoomCount];
+
+constexpr int kBattleStartHealth = 25;
+
+// Once per town frame in which the event table offered nothing: 1 when a
+// battle was fought, 0 when the roll failed.
+int TryEncounter();
+void SetUpBattle();  // the battle room and the places and health of the three

@@ -13,8 +13,14 @@ static const int poseOfFacing[kFacingCodes] = {
 // clang-format on
 static_assert(sizeof poseOfFacing / sizeof poseOfFacing[0] == kFacingCodes);
 
+int FirstPictureOfFacing(int facing) {
+  // Mended: a code outside 1-4 shows the down pair, never a picture beyond the sheet.
+  if (facing < 0 || facing >= kFacingCodes) facing = 0;
+  return 2 * poseOfFacing[facing];
+}
+
 void DrawHero() {
-  const int picture = 2 * poseOfFacing[heroFacing] + heroStep;
+  const int picture = FirstPictureOfFacing(heroFacing) + heroStep;
   if (heroHurtBy[0] + heroHurtBy[1] + heroHurtBy[2] == 0) {
     DrawImage(heroX, heroY, heroPictures[picture], 1);
     return;

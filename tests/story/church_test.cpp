@@ -13,6 +13,7 @@
 #include "game/rooms/room_loop.h"
 #include "game/screen/message_window.h"
 #include "game/screen/pacing.h"
+#include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
@@ -75,12 +76,13 @@ class ChurchVisit : public gametest::GameTest {
     SelectTileSets();
     presentHook = PresentFrame;
 
-    script::OnPresent([this](int) {
-      const int record = RecordInMessageLines();
+    script::OnPresent([this](int frame) {
+        const int record = RecordInMessageLines();
       if (record == lastRecord) return;
       lastRecord = record;
       if (record < 0) return;
       shown.push_back(record);
+      shownInFrame.push_back(frame);
       script::Release(kKeyUp);  // the walk to the bishop is over
       if (onRecord) onRecord(record);
       else TapAfter(kKeyReturn, 10);
@@ -118,6 +120,7 @@ class ChurchVisit : public gametest::GameTest {
   }
 
   std::vector<int> shown;                 // records in the order shown
+  std::vector<int> shownInFrame;          // the present that showed each
   std::function<void(int)> onRecord;      // else each record is closed by Return
   int lastRecord = -1;
 };
@@ -304,19 +307,28 @@ INSTANTIATE_TEST_SUITE_P(Church, ChurchEdges, ::testing::Values(
     EdgeCase{"bottom", kDirUp, kKeyDown, kChurchDoorRow + 1, kChurchDoorCol}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
-// Up to the bishop's room and all the way back down into the town: both open
-// passages are quiet, both doors sound once.
-TEST_F(ChurchVisit, PassagesAreQuietAndTheDoorsSoundOnTheWayUpAndDown) {
-  eventTable = Chapter1Table;
-  storyVars[kStoryChapter] = 1;
+// At night, up to the bishop's room and all the way back down into the town:
+// the inner rooms show the day sheets, the entrance the night sheets again;
+// both open passages are quiet, both doors sound once.
+TEST_F(ChurchVisit, WayUpAndDownByNight) {
+  isNight = 1;
+  SelectTileSets();
+  eventTable = NightTable;
+  storyVars[kStoryChapter] = 2;
   storyVars[kStoryStage] = 1;
   gametest::WriteWav(folder.DataFile("door.wav"));
   doorSound = LoadSoundClip("varnholt\\door.wav", 3, -1);
-  std::vector<RoomHandler> rooms;
+  struct FirstDraw {
+    RoomHandler room;
+    ImageHandle* sheet;
+    int x, y;
+    bool operator==(const FirstDraw&) const = default;
+  };
+  std::vector<FirstDraw> firstDraws;  // each room as it is first drawn
   script::OnPresent([&](int) {
-    if (rooms.empty() || rooms.back() != currentRoom) rooms.push_back(currentRoom);
+    if (presentHook == FlipReturnZero) firstDraws.push_back({currentRoom, tileSet[kTileSetRoom], heroX, heroY});
     // Turn back in the bishop's room, two rows below the bishop.
-    if (currentRoom == BishopRoomWaiting && heroY == 192 && script::NowMs() > 0) {
+    if (currentRoom == BishopRoomNight && heroY == 192) {
       script::Release(kKeyUp);
       script::Press(kKeyDown);
     }
@@ -325,12 +337,81 @@ TEST_F(ChurchVisit, PassagesAreQuietAndTheDoorsSoundOnTheWayUpAndDown) {
 
   EXPECT_EQ(script::RunUntilExit([] { EnterEventIfAny(); }), script::kNoExit);
 
-  EXPECT_EQ(rooms, (std::vector<RoomHandler>{ChurchEntranceRoom, ChurchNaveRoom, BishopRoomWaiting,
-                                             ChurchNaveRoom, ChurchEntranceRoom}));
+  EXPECT_EQ(firstDraws, (std::vector<FirstDraw>{
+                            {ChurchEntranceRoom, roomTilesNight, 304, 256},
+                            {ChurchNaveRoom, roomTilesDay, 304, 216},
+                            {BishopRoomNight, roomTilesDay, 304, 256},
+                            {ChurchNaveRoom, roomTilesDay, 304, 0},
+                            {ChurchEntranceRoom, roomTilesNight, 304, 24},
+                        }));
+  EXPECT_EQ(isNight, 1);
   EXPECT_EQ(script::SoundsPlayed().size(), 2u);  // the two doors, not the passages
   doorSound = 0;
   EXPECT_EQ(heroTownRow, kChurchDoorRow + 1);
   EXPECT_EQ(heroTownCol, kChurchDoorCol);
+}
+
+// Chapter 1's end ends with the input skip, chapter 2's opening without: an
+// up key held through the last message pushes the bishop again one room
+// frame later after the first, at once after the second.
+TEST_F(ChurchVisit, ChapterOneEndsAndChapterTwoOpensAtTheNextPush) {
+  eventTable = Chapter1Table;
+  storyVars[kStoryChapter] = 1;
+  storyVars[kStoryStage] = 3;
+  storyVars[kStoryErrands] = 7;
+  for (int house = 0; house < kBadgeHouseCount; ++house) storyVars[kStoryBadgeHouses + house] = 2;
+  onRecord = [](int record) {
+    if (record == 25 || record == 28) {
+      script::PressAtMs(script::NowMs() + 10, kKeyUp);  // closes the record and stays held
+    } else {
+      TapAfter(record == 7 ? kKey1 : kKeyReturn, 10);
+    }
+    if (record == 7) WalkOutSoon();
+  };
+
+  EXPECT_EQ(VisitHoldingUp(), script::kNoExit);
+
+  ASSERT_EQ(shown, (std::vector<int>{23, 24, 25, 26, 27, 28, 6, 7}));
+  // From a record to the next event's first: its erase, the room frames (the
+  // skipped one, then the push; or the push alone), BeginRoomEvent's two
+  // redraws, then the record.
+  EXPECT_EQ(shownInFrame[3] - shownInFrame[2], 1 + 2 + 2 + 1);
+  EXPECT_EQ(shownInFrame[6] - shownInFrame[5], 1 + 1 + 2 + 1);
+  EXPECT_EQ(storyVars[kStoryChapter], 2);
+  EXPECT_EQ(storyVars[kStoryStage], 1);
+  for (int house = 0; house < kBadgeHouseCount; ++house) EXPECT_EQ(storyVars[kStoryBadgeHouses + house], 0);
+  EXPECT_EQ(eventTable, Chapter2Table);
+  EXPECT_EQ(roomGrid[0][2], BishopRoomWaiting);
+}
+
+TEST_F(ChurchVisit, ChapterTwoEndsTakingEveryBadgeAndOpensChapterThree) {
+  eventTable = Chapter2Table;
+  storyVars[kStoryChapter] = 2;
+  storyVars[kStoryStage] = 3;
+  const int items[kInventorySlots] = {kItemBadge, kItemNone, kItemHammer, kItemBadge, kItemLetter, kItemBadge, kItemBadge};
+  std::copy(items, items + kInventorySlots, storyVars + kStoryInventory);
+  storyVars[kStoryHouse17] = 2;
+  storyVars[kStoryTimeFrozen] = 1;
+  storyVars[kStoryMarkerShown] = 1;
+  storyVars[kStoryBadgesVisited] = 7;
+  onRecord = [](int) {
+    TapAfter(kKeyReturn, 10);
+    WalkOutSoon();
+  };
+
+  EXPECT_EQ(VisitHoldingUp(), script::kNoExit);
+
+  EXPECT_EQ(shown, (std::vector<int>{38}));
+  EXPECT_EQ(std::vector<int>(storyVars + kStoryInventory, storyVars + kInventorySlots),
+            (std::vector<int>{kItemNone, kItemNone, kItemHammer, kItemNone, kItemLetter, kItemNone, kItemNone}));
+  EXPECT_EQ(storyVars[kStoryHouse17], 0);
+  EXPECT_EQ(storyVars[kStoryTimeFrozen], 0);
+  EXPECT_EQ(storyVars[kStoryMarkerShown], 0);
+  EXPECT_EQ(storyVars[kStoryBadgesVisited], 7);
+  EXPECT_EQ(storyVars[kStoryChapter], 3);
+  EXPECT_EQ(storyVars[kStoryStage], 1);
+  EXPECT_EQ(eventTable, Chapter3Table);
+  EXPECT_EQ(roomGrid[0][2], BishopRoomWaiting);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/battle/assassins.h"
+#include "game/battle/encounter.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
@@ -56,6 +58,10 @@ const std::vector<Global>& Globals() {
     // game/rooms/
     Keep(glitterPicture), Keep(roomChangeKind), Keep(roomEntryX), Keep(roomEntryY), Keep(roomEntryTiles),
     Keep(roomWalkIndex), Keep(savedIsNight),
+    // game/battle/
+    Keep(assassinHealth), Keep(assassinX), Keep(assassinY), Keep(assassinFacing), Keep(assassinStep),
+    Keep(assassinHurt), Keep(assassinBlocked), Keep(assassinTouchDir), Keep(assassinAxis), Keep(assassinRetried),
+    Keep(encounterRange), Keep(battleLayout), Keep(battleWallRule),
     // game/story/
     Keep(bishopFacing), Keep(innkeeperFacing), Keep(ringHallShown),
     Keep(errandAFacing), Keep(errandBFacing), Keep(event7Facing), Keep(event8Facing),

@@ -256,6 +256,9 @@ class DayNightTest : public TownLoopTest {
   // as each town frame is shown.
   std::vector<DayNight> Run(int presents, const std::function<void(const DayNight&)>& onPresent) {
     StandAt(4, 24);
+    // The start cell is a dead end, where the tables let the encounter roll
+    // start a battle one time in two: every roll here fails.
+    script::ChooseRandom([](int n) { return n; });
     const int start = script::FramesPresented();
     std::vector<DayNight> seen;
     script::OnPresent([&](int frame) {

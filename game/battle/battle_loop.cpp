@@ -1,0 +1,96 @@
+#include "game/battle/battle_loop.h"
+
+#include "game/battle/assassins.h"
+#include "game/battle/encounter.h"
+#include "game/game_main.h"
+#include "game/rooms/room_loop.h"
+#include "game/screen/pacing.h"
+#include "game/screen/status_window.h"
+#include "game/state.h"
+#include "game/town/hero_sprite.h"
+
+constexpr int kSceneChangePauseMs = 4;
+
+// The four health counters: a patch of the panel background, then the number on it.
+struct HealthCounter {
+  int x, y;
+  const int* value;
+};
+constexpr int kHealthCounterCount = 4;
+// clang-format off
+static const HealthCounter healthCounters[kHealthCounterCount] = {
+    //  x,   y,  value              patch
+    {  80,  32, &heroHealth},        // 0: the hero, left panel
+    { 584,  32, &assassinHealth[0]}, // 1: 刺客１
+    { 584,  96, &assassinHealth[1]}, // 2: 刺客２
+    { 584, 160, &assassinHealth[2]}, // 3: 刺客３
+};
+// clang-format on
+static_assert(sizeof healthCounters / sizeof healthCounters[0] ==
+              sizeof counterPatches / sizeof counterPatches[0]);
+
+static void DrawHealthCounter(int counter) {
+  const HealthCounter& c = healthCounters[counter];
+  DrawImage(c.x, c.y, counterPatches[counter], 1);
+  DrawTextFormatted(c.x, c.y, textColour, "%03d", *c.value);
+}
+
+static void MoveHero(int direction) {
+  switch (direction) {
+    case kDirUp: heroY -= kRoomStep; break;
+    case kDirDown: heroY += kRoomStep; break;
+    case kDirRight: heroX += kRoomStep; break;
+    default: heroX -= kRoomStep; break;
+  }
+}
+
+// Passes over this frame's key states until a direction other than lastDir
+// is taken or the frame time is over. A blocked direction turns the hero and
+// still flips his walking picture, and is still this frame's move.
+static void PollBattleKeys() {
+  while (MsSinceStamp() < stepIntervalMs) {
+    for (const DirectionKeys& keys : directionKeys) {
+      const int direction = keys.direction;
+      if (keyState[keys.cursorKey] + keyState[keys.padKey] == 0 || direction == lastDir) continue;
+      lastDir = direction;
+      heroFacing = direction;
+      if (heroBlocked[direction - 1] != 1) MoveHero(direction);
+      heroMoveDir = direction;
+      heroStep ^= 1;
+      return;
+    }
+  }
+}
+
+void RunBattleLoop() {
+  // Deliberate: the first poll sees the town's lastDir and the town cell's
+  // blocked sides; the opening DrawRoom only sets flags, and none at the middle.
+  while (ReadAllKeys(keyState) == 0) {
+    heroMoveDir = 0;
+    PollBattleKeys();
+    lastDir = kDirNone;
+    SpinUntilSinceStamp(stepIntervalMs);
+    frameStampMs = GetClockMs(0);
+    for (int& flag : heroBlocked) flag = 0;
+    if (LeaveRoomByEdge() == 1) break;
+
+    BeginDraw();
+    DrawRoom(*battleLayout, battleWallRule);
+    MoveAssassins();
+    DrawHero();
+    for (int counter = 0; counter < kHealthCounterCount; ++counter) DrawHealthCounter(counter);
+    if (heroHealth == 0) {
+      ShowStatus();  // its present shows this last frame
+      GameOver();
+    }
+    // Deliberate: the battle goes on with all three dead until the hero walks out.
+    PresentFrame();
+  }
+
+  frameStampMs = GetClockMs(0);
+  BeginDraw();
+  DrawHealthCounter(0);  // on the back buffer, which may still show an older value; no present
+  SpinUntilSinceStamp(kSceneChangePauseMs);
+  heroX = kHeroTownX;
+  heroY = kHeroTownY;
+}

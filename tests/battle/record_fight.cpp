@@ -1,0 +1,92 @@
+// record_fight PREFIX OUT
+// Plays the game (in the current folder, as replay does) under the key script
+// PREFIX, and from the first battle on plays a hero who pushes towards the
+// assassin touching him and, once all three are dead, walks out by the left;
+// the run ends 20 frames after he is back in the town. Writes PREFIX followed
+// by every key change the hero made, as `frame` lines, to OUT: a key script
+// that replays the same fight. The fought battle's golden is made with
+//   cd build/game
+//   ../bin/record_fight ../../tests/goldens/battle_stand_still.keys ../../tests/goldens/battle_fight_walk_out.keys
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/battle/assassins.h"
+#include "game/state.h"
+#include "kit/script/script_device.h"
+
+namespace {
+
+const char* const keyNames[] = {"", "UP", "DOWN", "RIGHT", "LEFT"};
+const int keyCodes[] = {0, kKeyUp, kKeyDown, kKeyRight, kKeyLeft};
+
+// The side on which the hero touches a living assassin; 0 none.
+int TouchingAssassin() {
+  for (int k = 0; k < kAssassinCount; ++k) {
+    if (assassinHealth[k] == 0) continue;
+    const int dx = assassinX[k] - heroX, dy = assassinY[k] - heroY;
+    if (dy > -32 && dy < 32 && dx == 32) return kDirRight;
+    if (dy > -32 && dy < 32 && dx == -32) return kDirLeft;
+    if (dx > -32 && dx < 32 && dy == 32) return kDirDown;
+    if (dx > -32 && dx < 32 && dy == -32) return kDirUp;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: record_fight PREFIX OUT\n");
+    return 2;
+  }
+  std::string error;
+  if (!script::LoadScriptFile(argv[1], error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  std::ostringstream changes;
+  int held = 0;           // the direction held, 0 none
+  int phase = 0;          // 0 before the battle, 1 fighting, 2 walking out, 3 out
+  int outAt = 0;
+  script::OnPresent([&](int frame) {
+    const int living = (assassinHealth[0] > 0) + (assassinHealth[1] > 0) + (assassinHealth[2] > 0);
+    int want = held;
+    if (phase == 0 && living == 3) phase = 1;
+    if (phase == 1) want = living == 0 ? kDirLeft : TouchingAssassin();
+    if (phase == 1 && living == 0) phase = 2;
+    if (phase == 2 && heroX == kHeroTownX && heroY == kHeroTownY && lastDir != kDirNone) {
+      phase = 3;  // back in the town: stop, and end the run a little later
+      want = 0;
+      outAt = frame;
+    }
+    if (want != held) {
+      if (held != 0) {
+        changes << "frame " << frame << " release " << keyNames[held] << "\n";
+        script::Release(keyCodes[held]);
+      }
+      if (want != 0) {
+        changes << "frame " << frame << " press " << keyNames[want] << "\n";
+        script::Press(keyCodes[want]);
+      }
+      held = want;
+    }
+    if (phase == 3 && frame == outAt + 20) {
+      // Ends the run here, with the town on the screen; the later limit line wins.
+      changes << "limit " << script::NowMs() << "\n";
+      script::SetTimeLimitMs(script::NowMs());
+    }
+  });
+  const int status = script::RunGame();
+  EndKit();
+
+  std::ifstream prefix(argv[1]);
+  std::ofstream out(argv[2]);
+  out << "# Written by record_fight (tests/battle/record_fight.cpp) from the script below; then the hero\n"
+      << "# fights the three, pushing towards the one touching him, and walks out by the left.\n"
+      << prefix.rdbuf() << "# The fight, as record_fight played it.\n"
+      << changes.str();
+  std::printf("exit status %d after %d frames\n", status, script::FramesPresented());
+  return out ? 0 : 1;
+}
