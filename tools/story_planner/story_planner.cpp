@@ -152,6 +152,7 @@ void VisitChapter3House(Plan& plan, int house) {
 }
 
 void Chapter1(Plan& plan) {
+  plan.push_back(Checkpoint("prologue-end"));  // under the bishop, chapter 1 begun
   LeaveChurch(plan);
   plan.push_back(Town(6));
   plan.push_back(Push(400, 144));  // the second person first: record 50
@@ -184,7 +185,10 @@ void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
   plan.push_back(Town(2));
   plan.push_back(Push(kHammerX, kHammerY));
   plan.push_back(Step(StepKind::Exit));
-  for (int house : houseOrder) VisitChapter3House(plan, house);
+  for (size_t k = 0; k < houseOrder.size(); ++k) {
+    VisitChapter3House(plan, houseOrder[k]);
+    if (k == 1) plan.push_back(Checkpoint("two-houses"));  // the stage waits for the third
+  }
   plan.push_back(Checkpoint("chapter3-end"));
   VisitBishop(plan, 1);  // records 45-48, then 49 and the end
 }
@@ -555,7 +559,10 @@ struct Planner {
     if (frame == lastReadFrame) return;
     lastReadFrame = frame;
     if (!inRoom && townWalkActive == 0) ++townFrames;
-    if (townWalkActive || roomWalkActive) return;
+    // The prologue plays itself (its walks and the bishop's first events), and
+    // a continuation due in this frame runs without keys.
+    if (townWalkActive || roomWalkActive || storyVars[kStoryStage] == 0 || roomEventState == kRoomEventContinue)
+      return;
     RunImmediateSteps();
     const Step* step = Current();
     if (!step) {
