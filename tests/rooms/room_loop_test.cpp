@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kUp = 200, kDown = 208, kRight = 205, kLeft = 203;
+constexpr int kUp = kKeyUp, kDown = kKeyDown, kRight = kKeyRight, kLeft = kKeyLeft;
 
 // What a handler saw when it was called.
 struct Call {
@@ -95,20 +95,12 @@ class RoomLoopTest : public roomtest::RoomTest {
     RoomTest::SetUp();
     calls.clear();
     stopAfterCalls = -1;
-    script::ReleaseAll();
-    roomWalkActive = 0;
-    roomWalkIndex = 0;
     heroTownRow = 10;
     heroTownCol = 10;
     // A clock well past 48 ms, as the game always finds it: the input skip's
     // stamp must lie far in the past.
     SleepMs(60000);
   }
-  void TearDown() override {
-    script::ReleaseAll();
-    RoomTest::TearDown();
-  }
-
   // As the town enters a building: the first draw, then the loop, which
   // stops after n handler calls in all.
   void Visit(RoomHandler entrance, int x, int y, int n) {

@@ -27,26 +27,8 @@ void RoomTest::SetUp() {
   FillSheet(bishopPictures, 4, kPeopleColours);
   FillSheet(heroPictures, 8, kHeroColours);
   ClearDrawTarget();
-  isNight = 0;
-  SelectTileSets();
-  heroX = kHeroTownX;
-  heroY = kHeroTownY;
-  heroMoveDir = heroBumpDir = 0;
-  heroFacing = kDirDown;
-  heroStep = 0;
-  lastDir = 0;
-  ClearBlocked();
-  sceneRedraw = 0;
-  roomEventState = 0;
-  roomChangeKind = roomEntryX = roomEntryY = roomEntryTiles = 0;
-  glitterPicture = 0;
-  ClearRoomGrid();
-  currentRoom = nullptr;
-  presentHook = PresentFrame;
-  storyVars[kStoryRoomCol] = storyVars[kStoryRoomRow] = kRoomEntrance;
+  SelectTileSets();  // the game's globals start as a new game has them; the day sheets
 }
-
-void RoomTest::TearDown() { EndKit(); }
 
 int RoomTest::ColourAt(int x, int y, bool front) {
   const uint16_t shown = script::PixelAt(front, x, y);

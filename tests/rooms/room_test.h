@@ -24,7 +24,6 @@ gametest::Rgb Colour(int index);
 class RoomTest : public gametest::GameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // The fixture colour shown at (x, y) on the back buffer (or the shown
   // one), -1 for none.
