@@ -1,61 +1,23 @@
 #include "tests/story/building_test.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
-#include "game/story/story_places.h"
 #include "game/town_loop.h"
 #include "game/town/town_draw.h"
 #include "kit/script/script_device.h"
 #include "tests/scenario/scenario_fixture.h"
 
-namespace {
-
-// A fresh game for each test: the story's start values as the process began
-// with them, and the globals these visits touch.
-void StartNewGame() {
-  static const std::vector<int> startValues(storyVars, storyVars + kStoryVarCount);
-  std::copy(startValues.begin(), startValues.end(), storyVars);
-  heroHealth = 100;
-  isNight = 0;
-  dayNightCounter = 0;
-  heroFacing = kDirDown;
-  heroArrivalDir = kDirDown;
-  lastDir = 0;
-  eventTable = nullptr;
-  currentRoom = nullptr;
-  roomEventState = 0;
-  sceneRedraw = 0;
-  presentHook = PresentFrame;
-  roomWalkActive = 0;
-  ringHallShown = 0;
-  innkeeperFacing = kDirLeft;
-  errandAFacing = kDirRight;
-  errandBFacing = kDirDown;
-  event7Facing = kDirUp;
-  event8Facing = kDirLeft;
-}
-
-}  // namespace
-
+// The game's globals and the device are fresh (GameTest); the kit starts as
+// the game starts it.
 void BuildingTest::SetUp() {
-  StartNewGame();
   gametest::StartKit();
   textColour = PackColor(255, 255, 255);
-  script::ReleaseAll();
   roomvisit::WriteNumberedScenario();
   SelectTileSets();
-}
-
-void BuildingTest::TearDown() {
-  script::OnPresent(nullptr);
-  script::ReleaseAll();
-  EndKit();
-  StartNewGame();  // the other suites of this binary expect a new game
 }
 
 int BuildingTest::LeftKey() { return script::InputCode("LEFT"); }

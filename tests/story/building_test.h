@@ -14,7 +14,6 @@
 class BuildingTest : public gametest::GameTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   static int LeftKey();
   static int ZeroKey();
