@@ -57,27 +57,16 @@ class ChurchVisit : public gametest::GameTest {
     for (int n = 0; n < kRecordCount; ++n) records[n][0] = "R" + std::to_string(n);
     fixture::WriteRawScenario(records);
 
-    std::memset(storyVars, 0, sizeof storyVars);
-    std::memset(roomGrid, 0, sizeof roomGrid);
-    std::memset(heroBlocked, 0, sizeof heroBlocked);
-    std::memset(messageLines, 0, sizeof messageLines);
-    heroHealth = 100;
+    // The rest of the story stays at its start values unless a test says.
     heroTownRow = kChurchDoorRow;
     heroTownCol = kChurchDoorCol;
     heroArrivalDir = kDirUp;  // in by the entrance's bottom edge, at (304,256)
     heroFacing = kDirUp;
-    lastDir = kDirNone;
     roomWalkActive = 0;
-    roomWalkIndex = 0;
-    roomEventState = 0;
-    roomChangeKind = 0;
-    bishopFacing = 1;
-    isNight = 0;
     SelectTileSets();
-    presentHook = PresentFrame;
 
     script::OnPresent([this](int frame) {
-        const int record = RecordInMessageLines();
+      const int record = RecordInMessageLines();
       if (record == lastRecord) return;
       lastRecord = record;
       if (record < 0) return;
@@ -89,19 +78,7 @@ class ChurchVisit : public gametest::GameTest {
     });
   }
 
-  void TearDown() override {
-    script::OnPresent(nullptr);
-    script::ReleaseAll();
-    EndKit();
-    std::memset(storyVars, 0, sizeof storyVars);
-    std::memset(roomGrid, 0, sizeof roomGrid);
-    eventTable = nullptr;
-    currentRoom = nullptr;
-    isNight = 0;
-    bishopFacing = 1;
-    heroX = kHeroTownX;
-    heroY = kHeroTownY;
-  }
+  void TearDown() override { EndKit(); }
 
   // A key down a little after now and up 50 ms later.
   static void TapAfter(int code, uint32_t delayMs) {
@@ -346,7 +323,6 @@ TEST_F(ChurchVisit, WayUpAndDownByNight) {
                         }));
   EXPECT_EQ(isNight, 1);
   EXPECT_EQ(script::SoundsPlayed().size(), 2u);  // the two doors, not the passages
-  doorSound = 0;
   EXPECT_EQ(heroTownRow, kChurchDoorRow + 1);
   EXPECT_EQ(heroTownCol, kChurchDoorCol);
 }

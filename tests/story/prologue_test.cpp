@@ -66,7 +66,6 @@ class NewGameFromTheTitle : public gametest::GameTest {
       recordLines.push_back(CurrentLines());
     }
     std::memset(messageLines, 0, sizeof messageLines);
-    script::ReleaseAll();
     // Return every 400 ms: the title, the intro and every message.
     const uint32_t start = script::NowMs();
     for (uint32_t t = start + 400; t < start + kRunMs; t += 400) {
@@ -77,14 +76,7 @@ class NewGameFromTheTitle : public gametest::GameTest {
     script::OnPresent([this](int frame) { Note(frame); });
   }
 
-  void TearDown() override {
-    EndKit();  // a run cut off by the time limit leaves the kit open
-    script::OnPresent(nullptr);
-    script::ReleaseAll();
-    script::SetTimeLimitMs(1800000);
-    std::memset(storyVars, 0, sizeof storyVars);
-    std::memset(roomGrid, 0, sizeof roomGrid);
-  }
+  void TearDown() override { EndKit(); }  // a run cut off by the time limit leaves the kit open
 
   void Note(int frame) {
     Shown s{frame, roomWalkActive, roomWalkIndex, currentRoom, heroX, heroY, -1,
