@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/encounter.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
@@ -542,6 +543,8 @@ struct Planner {
   // At every key reading: which direction to hold for this frame.
   void OnReadKeys() {
     if (!failure.empty()) return;
+    // No plan fights: a battle means the route met the encounter roll's 0.
+    if (battleLayout != nullptr) return Fail("a battle");
     if (!inRoom && (heroX != kHeroTownX || heroY != kHeroTownY)) {
       inRoom = true;
       building = {heroTownRow, heroTownCol};
