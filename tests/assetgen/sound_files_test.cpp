@@ -191,10 +191,11 @@ class GameMusicLoopTest : public GameSoundTest {
 class MixedFromFirstSound {
  public:
   MixedFromFirstSound(const fs::path& file, int channels) : in_(file, std::ios::binary), channels_(channels) {}
-  // Reads what has been written since the last call.
-  void Catch() {
+  // Reads what has been written since the last call, up to `enough` samples:
+  // the driver may write faster than a slow build reads, and never stops.
+  void Catch(size_t enough) {
     char buffer[1 << 16];
-    for (;;) {
+    while (samples.size() < enough) {
       in_.read(buffer, sizeof buffer);
       const std::streamsize got = in_.gcount();
       for (std::streamsize b = 0; b < got; ++b) {
@@ -239,7 +240,7 @@ TEST_F(GameMusicLoopTest, StartMusicLoopsWithoutAGap) {
   // a mixer that stalls for minutes fails it.
   for (int waited = 0; waited < 300000 && mixed.samples.size() < wanted; waited += 10) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    mixed.Catch();
+    mixed.Catch(wanted);
   }
   EndKit();  // closes the file
   ASSERT_GE(mixed.samples.size(), wanted) << "no music came out, or too little";
