@@ -3,9 +3,13 @@
 // presented each frame, the keys read once per frame, and now and then a
 // square-by-square black-out on the shown buffer. The benchmark runs it
 // like the game to measure the device alone.
-//   sdl_smoke [SECONDS]    (default 20; a close request ends it earlier)
+//   sdl_smoke [SECONDS]           (default 20; a close request ends it earlier)
+//   sdl_smoke SECONDS question    one frame, then the keys read again and
+//                                 again without a present, as a yes/no
+//                                 question waits, until 0 or 1 is pressed
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "kit/kit.h"
 
@@ -57,6 +61,13 @@ void BlackOut() {
   SelectDrawTarget(kBackBuffer);
 }
 
+// The question's wait: DirectInput 11 and 82 are "0", 2 and 79 are "1".
+void AwaitAnswer(unsigned char* keys) {
+  while (ReadAllKeys(keys) == 0) {
+    if (keys[11] || keys[82] || keys[2] || keys[79]) return;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +78,13 @@ int main(int argc, char** argv) {
   }
   SelectDrawTarget(kBackBuffer);
   unsigned char keys[kKeyCount] = {};
+  if (argc > 2 && std::strcmp(argv[2], "question") == 0) {
+    DrawMap(0, keys);
+    PresentFrame();
+    AwaitAnswer(keys);
+    EndKit();
+    return 0;
+  }
   int start = GetClockMs(0);
   frameStamp = start;
   for (int frame = 0; GetClockMs(0) - start < seconds * 1000; ++frame) {
