@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/key_codes.h"
 #include "kit/kit.h"
 
 namespace {
@@ -61,10 +62,10 @@ void BlackOut() {
   SelectDrawTarget(kBackBuffer);
 }
 
-// The question's wait: DirectInput 11 and 82 are "0", 2 and 79 are "1".
+// The question's wait for "0" or "1".
 void AwaitAnswer(unsigned char* keys) {
   while (ReadAllKeys(keys) == 0) {
-    if (keys[11] || keys[82] || keys[2] || keys[79]) return;
+    if (keys[kKey0] || keys[kKeyPad0] || keys[kKey1] || keys[kKeyPad1]) return;
   }
 }
 

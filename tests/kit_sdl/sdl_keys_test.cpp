@@ -10,13 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "kit/key_codes.h"
 #include "kit/kit.h"
 #include "tests/support/files.h"
 
 namespace {
-
-constexpr int kDikLeft = 203;
-constexpr int kDikUp = 200;
 
 void PushKey(SDL_Scancode scancode, bool down) {
   SDL_Event event{};
@@ -43,7 +41,7 @@ class SdlKeysTest : public ::testing::Test {
   std::pair<int, int> ReadLeftUp() {
     unsigned char keys[kKeyCount] = {};
     EXPECT_EQ(ReadAllKeys(keys), 0);
-    return {keys[kDikLeft], keys[kDikUp]};
+    return {keys[kKeyLeft], keys[kKeyUp]};
   }
 };
 
