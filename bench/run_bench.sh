@@ -10,8 +10,8 @@
 #   same full-screen window and presents once (BUILD_DIR/bench/bare_window),
 #   in BENCH_STARTS interleaved starts each, and their ratio;
 # - the CPU share of one core while the game waits for a key on the title and
-#   after the intro, and while the device waits in a yes/no question's key
-#   loop (sdl_smoke question: the keys read again and again without a present);
+#   after the intro, stands in a room (the bishop's) and waits for the answer
+#   to the bishop's yes/no question;
 # - the CPU while idle in the town, beside a bare program that only wakes at
 #   every millisecond (BUILD_DIR/bench/clock_floor) measured over the same
 #   stretch, and their ratio;
@@ -23,9 +23,12 @@
 #
 # The game is driven as a player would: the title and the intro are each left
 # waiting for BENCH_WAIT_SECONDS and then passed with Return; Return is then
-# tapped every 0.4 s for BENCH_KEY_SECONDS (the town walk of the opening and
-# any message), Down is held for BENCH_WALK_SECONDS, and nothing is pressed
-# while BENCH_MEASURE_SECONDS are measured.
+# tapped every 0.4 s for BENCH_KEY_SECONDS (the opening's walk to the church
+# and the bishop's messages). In the bishop's room the hero stands, then
+# walks into the bishop, whose question waits; "1" answers it. Down held for
+# BENCH_WALK_SECONDS takes him out of the church into the ring hall below it,
+# taps of Left out of its side into the town, where nothing is pressed while
+# BENCH_MEASURE_SECONDS are measured.
 #
 # The display is a free one that Xvfb picks itself, unless BENCH_DISPLAY names
 # one; if that one is taken, the benchmark stops.
@@ -51,7 +54,6 @@ for tool in Xvfb openbox xdotool import awk; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
-smoke=$build_dir/bench/sdl_smoke
 bare_window=$build_dir/bench/bare_window
 clock_floor=$build_dir/bench/clock_floor
 if [ "$mode" = game ]; then
@@ -65,9 +67,9 @@ if [ "$mode" = game ]; then
   program=${program:-$build_dir/game/varnholt}
   workdir=$build_dir/game
   args=()
-  needed=("$program" "$smoke" "$bare_window" "$clock_floor")
+  needed=("$program" "$bare_window" "$clock_floor")
 else
-  program=$smoke
+  program=$build_dir/bench/sdl_smoke
   workdir=$out
   args=($((measure_seconds + 30)))
   needed=("$program" "$clock_floor")
@@ -183,11 +185,20 @@ if [ "$mode" = game ]; then
     xdotool key Return
     sleep 0.4
   done
-  if [ "$walk_seconds" != 0 ] && alive; then
-    xdotool keydown Down
-    sleep "$walk_seconds"
-    xdotool keyup Down
-  fi
+  sleep 2
+  room_cpu=$(cpu_over "$game_pid" "$wait_seconds")
+  xdotool keydown Up; sleep 0.6; xdotool keyup Up
+  sleep 1.5
+  xdotool key Return
+  sleep 1.5
+  question_cpu=$(cpu_over "$game_pid" "$wait_seconds")
+  xdotool key 1
+  sleep 1
+  # Down out of the church into the ring hall below it, then out of its left
+  # side into the town, one step a tap.
+  xdotool keydown Down; sleep "$walk_seconds"; xdotool keyup Down
+  sleep 1
+  for _ in $(seq 14); do xdotool key Left; sleep 0.3; done
 fi
 sleep 2
 alive || { echo "the program ended before the measurement" >&2; exit 1; }
@@ -221,20 +232,6 @@ game_pid=
 cp -f "$workdir/Log.txt" "$out/Log.txt" 2>/dev/null || true
 frames=$(awk -v a="$measure_from" -v b="$measure_to" 'NF == 1 && $1 >= a && $1 <= b' "$presents")
 
-if [ "$mode" = game ]; then
-  # The question's key loop, in the device alone: the game itself asks no
-  # question before its story begins.
-  cp -f "$presents" "$out/game-presents.txt"
-  workdir=$out
-  launch "$smoke" 60 question
-  sleep 1
-  question_cpu=$(cpu_over "$game_pid" "$wait_seconds")
-  xdotool key 0
-  for _ in $(seq 100); do alive || break; sleep 0.01; done
-  stop
-  mv -f "$out/game-presents.txt" "$presents"
-fi
-
 echo "program:                $program ($mode)"
 echo "display:                Xvfb $display 1920x1080x24 + openbox, SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
 if [ "$mode" = game ]; then
@@ -242,7 +239,7 @@ if [ "$mode" = game ]; then
     printf "start to first frame:   median %d ms, bare window %d ms: %.2f times (%d starts each, interleaved)\n", g, b, g / b, n
     printf "                          game:%s; bare:%s\n", gt, bt }'
   echo "                        (the game's first frame is its black window; its title's first present came at $title_ms ms)"
-  echo "CPU waiting for a key:  title $title_cpu%, after the intro $intro_cpu%, yes/no question loop $question_cpu% (device alone) of one core over $wait_seconds s each"
+  echo "CPU while waiting:      title $title_cpu%, after the intro $intro_cpu%, in a room $room_cpu%, the yes/no question $question_cpu% (of one core, $wait_seconds s each)"
 else
   echo "start to first frame:   $first_present ms"
 fi

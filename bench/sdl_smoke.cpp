@@ -3,15 +3,10 @@
 // presented each frame, the keys read once per frame, and now and then a
 // square-by-square black-out on the shown buffer. The benchmark runs it
 // like the game to measure the device alone.
-//   sdl_smoke [SECONDS]           (default 20; a close request ends it earlier)
-//   sdl_smoke SECONDS question    one frame, then the keys read again and
-//                                 again without a present, as a yes/no
-//                                 question waits, until 0 or 1 is pressed
+//   sdl_smoke [SECONDS]    (default 20; a close request ends it earlier)
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "kit/key_codes.h"
 #include "kit/kit.h"
 
 namespace {
@@ -62,13 +57,6 @@ void BlackOut() {
   SelectDrawTarget(kBackBuffer);
 }
 
-// The question's wait for "0" or "1".
-void AwaitAnswer(unsigned char* keys) {
-  while (ReadAllKeys(keys) == 0) {
-    if (keys[kKey0] || keys[kKeyPad0] || keys[kKey1] || keys[kKeyPad1]) return;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,13 +67,6 @@ int main(int argc, char** argv) {
   }
   SelectDrawTarget(kBackBuffer);
   unsigned char keys[kKeyCount] = {};
-  if (argc > 2 && std::strcmp(argv[2], "question") == 0) {
-    DrawMap(0, keys);
-    PresentFrame();
-    AwaitAnswer(keys);
-    EndKit();
-    return 0;
-  }
   int start = GetClockMs(0);
   frameStamp = start;
   for (int frame = 0; GetClockMs(0) - start < seconds * 1000; ++frame) {
