@@ -198,7 +198,7 @@ if [ "$mode" = game ]; then
   # side into the town, one step a tap.
   xdotool keydown Down; sleep "$walk_seconds"; xdotool keyup Down
   sleep 1
-  for _ in $(seq 14); do xdotool key Left; sleep 0.3; done
+  for _ in $(seq 24); do xdotool key Left; sleep 0.3; done  # the street ends against a house
 fi
 sleep 2
 alive || { echo "the program ended before the measurement" >&2; exit 1; }
