@@ -160,12 +160,18 @@ median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{v[NR] = $1} END {print v[
 if [ "$mode" = game ]; then
   bare_times=
   game_times=
+  title_times=
   for _ in $(seq "$starts"); do
     launch "$bare_window"; bare_times="$bare_times $first_frame_ms"; stop; sleep 0.3
-    launch "$program"; game_times="$game_times $first_frame_ms"; stop; sleep 0.3
+    launch "$program"; game_times="$game_times $first_frame_ms"
+    # ... and the title's first present, after the title's own 214 ms of waits
+    for _ in $(seq 300); do awk 'NF == 1 {found = 1} END {exit !found}' "$presents" && break; sleep 0.01; done
+    title_times="$title_times $(awk -v s="$launched_at" 'NF == 1 {printf "%.0f", ($1 - s) * 1000; exit}' "$presents")"
+    stop; sleep 0.3
   done
   bare_median=$(echo "$bare_times" | median)
   game_median=$(echo "$game_times" | median)
+  title_median=$(echo "$title_times" | median)
 fi
 
 launch "$program" "${args[@]}"
@@ -173,7 +179,6 @@ first_present=$first_frame_ms
 if [ "$mode" = game ]; then
   # The fade-in takes 2.5 s; then the title waits for a key.
   sleep 3
-  title_ms=$(awk -v s="$launched_at" 'NF == 1 {printf "%.0f", ($1 - s) * 1000; exit}' "$presents")
   title_cpu=$(cpu_over "$game_pid" "$wait_seconds")
   xdotool key Return
   # The fade-out, the loading and the typed intro take about 5 s.
@@ -238,7 +243,7 @@ if [ "$mode" = game ]; then
   awk -v g="$game_median" -v b="$bare_median" -v n="$starts" -v gt="$game_times" -v bt="$bare_times" 'BEGIN {
     printf "start to first frame:   median %d ms, bare window %d ms: %.2f times (%d starts each, interleaved)\n", g, b, g / b, n
     printf "                          game:%s; bare:%s\n", gt, bt }'
-  echo "                        (the game's first frame is its black window; its title's first present came at $title_ms ms)"
+  echo "                        (the game's first frame is its window, shown black; the title's first present: median $title_median ms,$title_times)"
   echo "CPU while waiting:      title $title_cpu%, after the intro $intro_cpu%, in a room $room_cpu%, the yes/no question $question_cpu% (of one core, $wait_seconds s each)"
 else
   echo "start to first frame:   $first_present ms"
