@@ -86,7 +86,11 @@ TEST_F(SdlKeysTest, ATapEndsAKeyWaitAndIsUsedUpByIt) {
   PushKey(SDL_SCANCODE_LEFT, false);
   std::atomic<bool> waitEnded{false};
   std::thread keyboard([&waitEnded] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // Once the wait has taken the earlier tap from SDL's queue, a while later.
+    while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     PushKey(SDL_SCANCODE_LEFT, true);
     PushKey(SDL_SCANCODE_LEFT, false);
     // Should the tap go unseen, a key held down ends the wait after all.
@@ -98,7 +102,7 @@ TEST_F(SdlKeysTest, ATapEndsAKeyWaitAndIsUsedUpByIt) {
   int waited = GetClockMs(0) - before;
   waitEnded = true;
   keyboard.join();
-  EXPECT_GE(waited, 50) << "the tap from before the wait ended it";
+  EXPECT_GE(waited, 150) << "the tap from before the wait ended it";
   EXPECT_LT(waited, 2000) << "the tap did not end the wait";
   PushKey(SDL_SCANCODE_UP, false);
   PresentFrame();
