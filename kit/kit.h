@@ -53,8 +53,9 @@ int SetDrawTint(int red, int green, int blue);  // 255 draws unchanged
 // ---- Clock, random numbers, keys ------------------------------------------
 int GetClockMs(int unused);          // milliseconds; only differences matter
 int RandomUpTo(int n);               // 0 to n inclusive, each equally likely
-// Fills 256 bytes by DirectInput key code, 1 held, 0 not. Non-zero answer
-// only when the keyboard is gone.
+// Fills 256 bytes by DirectInput key code, 1 held, 0 not; a key that went
+// down since the last read reads 1 once even if already up again. Non-zero
+// answer only when the keyboard is gone.
 int ReadAllKeys(unsigned char* keyState);
 // Waits until every key and button is released, then until one is pressed.
 int WaitAnyKey();

@@ -30,6 +30,7 @@ void ShowFrame(const uint16_t* pixels);
 void FrontBufferChanged(const uint16_t* pixels);
 
 // Fills 256 bytes by DirectInput key code; false when the keyboard is gone.
+// Read again without a frame shown in between, it rests a little first.
 bool ReadKeys(unsigned char keys[256]);
 // True while any keyboard key, mouse button or controller button is held.
 bool AnyInputHeld();

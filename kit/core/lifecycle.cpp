@@ -1,4 +1,5 @@
 // Start and end of the kit, the clock, the keys and the call notes.
+#include <cstdio>
 #include <iterator>
 
 #include "kit/core/core.h"
@@ -44,6 +45,7 @@ int InitKit() {
   kitlog::Line("Varnholt kit 1.0");
   if (!kitdevice::Open()) {
     kitlog::Line("no display could be opened");
+    std::fprintf(stderr, "no display could be opened (see Log.txt)\n");  // a player starting it from a terminal sees why
     kitlog::Close();
     return -1;
   }

@@ -42,6 +42,13 @@ struct Device {
   bool vsync = true;          // as last asked of the renderer
   bool focused = true;        // start active
   bool minimised = false;
+  bool hidden = true;         // until the first picture is in the window
+  bool presentedSinceKeys = true;
+  // Keys by position as the events tell, and those that went down since the
+  // game last read the keys: a tap between two reads still counts once.
+  bool keyHeld[SDL_NUM_SCANCODES] = {};
+  bool keyTapped[SDL_NUM_SCANCODES] = {};
+  bool pressedSinceWait = false;  // any key or button, for WaitAnyKey
   const uint16_t* shownPixels = nullptr;  // the buffer on the screen
   bool frontDirty = false;
   int64_t lastPumpNs = 0;
@@ -58,6 +65,9 @@ struct Device {
 };
 
 Device device;
+
+// What the window shows before the game's first frame: both buffers start black.
+const uint16_t blackFrame[kScreenWidth * kScreenHeight] = {};
 
 int64_t MonotonicNs() {
   timespec now;
@@ -110,6 +120,15 @@ bool PrepareSurface() {
   return true;
 }
 
+// One line per present, "TIME", and "TIME shown" when the window first shows.
+void LogPresent(const char* what = nullptr) {
+  if (!device.presentLog) return;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(device.presentLog, "%lld.%09ld%s%s\n", static_cast<long long>(now.tv_sec), now.tv_nsec,
+               what ? " " : "", what ? what : "");
+}
+
 // Sends only the part of the frame that differs from what the window shows.
 void PresentOnSurface(const uint16_t* pixels) {
   if (!device.surface && !PrepareSurface()) return;
@@ -146,7 +165,18 @@ void PresentOnSurface(const uint16_t* pixels) {
   device.redrawAll = false;
 }
 
+// The window is made hidden, at its full-screen size, and shown with its
+// first picture, so no empty or decorated window flashes up first.
+void ShowWindowOnce() {
+  if (!device.hidden) return;
+  device.hidden = false;
+  SDL_ShowWindow(device.window);
+  device.surface = nullptr;  // fetched again at the size it is shown with
+  LogPresent("shown");
+}
+
 void Render(const uint16_t* pixels) {
+  ShowWindowOnce();
   if (device.presenter == Presenter::kWindowSurface) {
     PresentOnSurface(pixels);
     return;
@@ -219,6 +249,15 @@ void HandleEvent(const SDL_Event& event) {
         default: break;
       }
       break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;
+      device.keyHeld[event.key.keysym.scancode] = true;
+      device.keyTapped[event.key.keysym.scancode] = true;
+      device.pressedSinceWait = true;
+      break;
+    case SDL_KEYUP: device.keyHeld[event.key.keysym.scancode] = false; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONDOWN: device.pressedSinceWait = true; break;
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
     default: break;
@@ -275,7 +314,7 @@ bool GpuDevicePresent() {
 }
 
 SDL_Window* MakeWindow() {
-  Uint32 flags = SDL_WINDOW_SHOWN | (device.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_HIDDEN | (device.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   return SDL_CreateWindow("Varnholt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
                           kScreenHeight, flags);
 }
@@ -342,12 +381,6 @@ void DestroyWindowAndRenderer() {
   device.surface = nullptr;  // belonged to the window
 }
 
-void LogPresent() {
-  if (!device.presentLog) return;
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(device.presentLog, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
-}
 
 }  // namespace
 
@@ -395,6 +428,14 @@ bool Open() {
   device.focused = true;
   device.minimised = false;
   device.vsync = true;
+  device.hidden = true;
+  device.presentedSinceKeys = true;
+  std::memset(device.keyHeld, 0, sizeof device.keyHeld);
+  std::memset(device.keyTapped, 0, sizeof device.keyTapped);
+  device.pressedSinceWait = false;
+  // The first picture is ready at once: the black both buffers start with.
+  device.shownPixels = blackFrame;
+  device.frontDirty = true;
   Pump();
   return true;
 }
@@ -448,6 +489,7 @@ void ShowFrame(const uint16_t* pixels) {
   device.shownPixels = pixels;
   device.frontDirty = false;
   if (!device.open) return;
+  device.presentedSinceKeys = true;
   SetVsync(true);
   Render(pixels);
   LogPresent();
@@ -460,12 +502,21 @@ void FrontBufferChanged(const uint16_t* pixels) {
 }
 
 bool ReadKeys(unsigned char keys[256]) {
-  Pump();
+  int64_t now = MonotonicNs();
+  if (device.presentedSinceKeys) {
+    Pump();
+  } else {
+    // Read again with no frame shown in between: the game spins on the keys
+    // (a question waits). Rest until the next millisecond; a key that comes
+    // meanwhile is kept by its event, so no tap is lost.
+    SleepUntilNs(clockStartNs + ((now - clockStartNs) / kNsPerMs + 1) * kNsPerMs);
+    PumpIfDue(MonotonicNs());
+  }
+  device.presentedSinceKeys = false;
   std::memset(keys, 0, kKeyCount);
-  int count = 0;
-  const Uint8* held = SDL_GetKeyboardState(&count);
-  for (int scancode = 0; scancode < count; ++scancode) {
-    if (!held[scancode]) continue;
+  for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+    if (!device.keyHeld[scancode] && !device.keyTapped[scancode]) continue;
+    device.keyTapped[scancode] = false;
     if (int dik = kitsdl::DikFromScancode(SDL_Scancode(scancode))) keys[dik] = 1;
   }
   return true;
@@ -474,10 +525,14 @@ bool ReadKeys(unsigned char keys[256]) {
 bool AnyInputHeld() {
   Pump();
   WaitUntilActive();  // a key wait that loses the focus pauses like every other key call
-  int count = 0;
-  const Uint8* held = SDL_GetKeyboardState(&count);
-  for (int scancode = 0; scancode < count; ++scancode) {
-    if (held[scancode]) return true;
+  // A tap since the last look counts as held; the taps a key wait sees are
+  // used up, so the key that ends it does not also reach the next key read.
+  bool tapped = device.pressedSinceWait;
+  device.pressedSinceWait = false;
+  std::memset(device.keyTapped, 0, sizeof device.keyTapped);
+  if (tapped) return true;
+  for (bool held : device.keyHeld) {
+    if (held) return true;
   }
   if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
   for (SDL_GameController* controller : device.controllers) {

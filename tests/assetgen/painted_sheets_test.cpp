@@ -27,17 +27,16 @@ bool IsKey(Rgb c) { return c == assetgen::kKeyBlue; }
 struct SheetGrid {
   const char* file;
   int across, down, tileWidth, tileHeight;
-  bool opaque;
 };
 // clang-format off
 constexpr SheetGrid kSheets[] = {
-    {"title.bmp",    3, 3,  96,  96, false},
-    {"frame.bmp",    2, 1,  32,  32, true},
-    {"window1e.bmp", 2, 1, 144, 288, true},
-    {"window2c.bmp", 1, 2, 240, 112, true},
-    {"town's.bmp",  10, 5,  32,  32, true},
-    {"town's_n.bmp",10, 5,  32,  32, true},
-    {"image.bmp",    1, 1, 288, 288, true},
+    {"title.bmp",    3, 3,  96,  96},
+    {"frame.bmp",    2, 1,  32,  32},
+    {"window1e.bmp", 2, 1, 144, 288},
+    {"window2c.bmp", 1, 2, 240, 112},
+    {"town's.bmp",  10, 5,  32,  32},
+    {"town's_n.bmp",10, 5,  32,  32},
+    {"image.bmp",    1, 1, 288, 288},
 };
 // clang-format on
 
@@ -62,9 +61,10 @@ TEST(PaintedSheets, AreUncompressed24BitBmpsOfExactlyTheirGrid) {
   }
 }
 
-TEST(PaintedSheets, OpaquePicturesHoldNoKeyBlue) {
+// All are drawn opaque at some time, and the title is also drawn keyed in its
+// fade-out: a key-blue pixel there would keep the brightness of the fade-in.
+TEST(PaintedSheets, HoldNoKeyBlue) {
   for (const SheetGrid& sheet : kSheets) {
-    if (!sheet.opaque) continue;
     const Picture picture = Load(sheet.file);
     int keyed = 0;
     for (const Rgb& c : picture.pixels) keyed += IsKey(c);
@@ -83,28 +83,21 @@ Rgb PiecePixel(const Picture& title, int piece, int x, int y) {
   return title.at((piece % 3) * 96 + x, (piece / 3) * 96 + y);
 }
 
-TEST(PaintedTitle, KeyBlueRingsTheLettersAndNeverTouchesTheirGold) {
+TEST(PaintedTitle, EveryPieceHoldsALetterClearOfItsEdges) {
   const Picture title = Load("title.bmp");
   ASSERT_EQ(title.width, 288);
   for (int piece = 0; piece < 9; ++piece) {
     SCOPED_TRACE("piece " + std::to_string(piece));
-    int gold = 0, key = 0;
+    int gold = 0;
     for (int y = 0; y < 96; ++y)
       for (int x = 0; x < 96; ++x) {
         const Rgb c = PiecePixel(title, piece, x, y);
-        if (IsKey(c)) ++key;
         if (Luma(c) < 96) continue;
         ++gold;
         // A letter on the piece's edge would be cut off on the screen.
         EXPECT_TRUE(x > 0 && y > 0 && x < 95 && y < 95) << "letter at the edge, " << x << "," << y;
-        for (int j = -1; j <= 1; ++j)
-          for (int i = -1; i <= 1; ++i) {
-            if (x + i < 0 || y + j < 0 || x + i > 95 || y + j > 95) continue;
-            EXPECT_FALSE(IsKey(PiecePixel(title, piece, x + i, y + j))) << "key blue against the letter at " << x << "," << y;
-          }
       }
     EXPECT_GT(gold, 300) << "a letter";
-    EXPECT_GT(key, 100) << "key blue around it";
   }
 }
 
@@ -118,7 +111,7 @@ TEST(PaintedTitle, NoLetterIsHiddenUnderALaterPieceWhenDrawnOpaque) {
     for (int y = 0; y < 96; ++y)
       for (int x = 0; x < 96; ++x) {
         const Rgb c = PiecePixel(title, piece, x, y);
-        if (IsKey(c) || c == Rgb{}) continue;  // nothing of the letter
+        if (c == Rgb{}) continue;  // nothing of the letter
         ASSERT_EQ(screen.at(kTitlePlaces[piece].x + x, kTitlePlaces[piece].y + y), c)
             << "piece " << piece << " is covered at " << x << "," << y;
       }
@@ -188,19 +181,14 @@ TEST(PaintedPanels, AreDarkEnoughForWhiteText) {
       for (int x = panel.x + 12; x < panel.x + panel.w - 12; ++x)
         ASSERT_LT(Luma(sheet.at(x, y)), 80) << panel.file << " at " << x << "," << y;
   }
-  // The hero's name and the assassins' names stand in the side panels' very
-  // first text line, 16 pixels from their left edge: the top border there
-  // may be a thin line at most.
+  // The hero's name and the assassins' names stand in the side panels' rows
+  // 0 to 15, from 16 pixels in: no border runs there, only the dark field
+  // between the side bands.
   const Picture sides = Load("window1e.bmp");
-  for (const int left : {0, 144}) {
-    int darkRows = 0;
-    for (int y = 0; y < 16; ++y) {
-      bool dark = true;
-      for (int x = left + 16; x < left + 128; ++x) dark = dark && Luma(sides.at(x, y)) < 80;
-      darkRows += dark;
-    }
-    EXPECT_GE(darkRows, 14) << "panel at " << left;
-  }
+  for (const int left : {0, 144})
+    for (int y = 0; y < 16; ++y)
+      for (int x = left + 8; x < left + 136; ++x)
+        ASSERT_LT(Luma(sides.at(x, y)), 80) << "side panel at " << left << ": border at " << x << "," << y;
 }
 
 }  // namespace

@@ -44,10 +44,9 @@ const SheetCase kSheets[] = {
   {"events_n.bmp",    10,  3,  "oooooooooooooooooooooooooooooo"},
   {"events_.bmp",      7,  1,  "ffffbbb"},
   {"events_n_.bmp",    7,  1,  "ffffbbb"},
-  // tile 0 is never drawn; the awning and the gate stand on cells without
-  // ground, so they must cover their whole cell
-  {"town's_.bmp",      6,  1,  "bfooof"},
-  {"town's_n_.bmp",    6,  1,  "bfooof"},
+  // tile 0 is never drawn; the others are drawn over the hero (u)
+  {"town's_.bmp",      6,  1,  "buuuuu"},
+  {"town's_n_.bmp",    6,  1,  "buuuuu"},
 };
 // clang-format on
 
@@ -83,6 +82,33 @@ TEST_F(SpriteSheets, EachSheetIsCutIntoItsGrid) {
   }
 }
 
+// A hero standing under a town object (a crown, an awning, the gate, the
+// sign) stays in view: it may cover his head, never most of him, and leaves
+// his lower half all but free, in every one of his eight pictures.
+TEST_F(SpriteSheets, TownObjectsLeaveTheHeroUnderThemInView) {
+  const Picture heroes = Sheet("oowan.bmp");
+  for (const char* file : {"town's_.bmp", "town's_n_.bmp"}) {
+    const Picture objects = Sheet(file);
+    for (int k = 1; k < 6; ++k) {
+      const Picture object = CutTile(objects, k);
+      for (int h = 0; h < 8; ++h) {
+        SCOPED_TRACE(std::string(file) + " tile " + std::to_string(k) + " over hero picture " + std::to_string(h));
+        const Picture hero = CutTile(heroes, h);
+        int shown = 0, hidden = 0, lowerShown = 0, lowerHidden = 0;
+        for (int y = 0; y < 32; ++y)
+          for (int x = 0; x < 32; ++x) {
+            if (hero.at(x, y) == kKeyBlue) continue;
+            const bool covered = object.at(x, y) != kKeyBlue;
+            (covered ? hidden : shown) += 1;
+            if (y >= 16) (covered ? lowerHidden : lowerShown) += 1;
+          }
+        EXPECT_GT(shown, hidden) << "most of him is covered";
+        EXPECT_GE(lowerShown, 9 * lowerHidden) << "his lower half is covered";
+      }
+    }
+  }
+}
+
 TEST_F(SpriteSheets, KeyBlueStandsOnlyWhereAPictureIsTransparent) {
   for (const SheetCase& sheet : kSheets) {
     const Picture picture = Sheet(sheet.file);
@@ -97,6 +123,9 @@ TEST_F(SpriteSheets, KeyBlueStandsOnlyWhereAPictureIsTransparent) {
           break;
         case 'b':
           EXPECT_EQ(key, 32 * 32);
+          break;
+        case 'u':  // how much of the hero it leaves: TownObjectsLeaveTheHeroUnderThemInView
+          EXPECT_GE(32 * 32 - key, 100) << "hardly anything is drawn";
           break;
         case 'f':
           EXPECT_EQ(tile.at(0, 0), kKeyBlue);

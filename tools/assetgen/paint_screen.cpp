@@ -9,9 +9,9 @@ namespace {
 
 // A panel's border: dark rim, gold band, dark line, then the bevelled field.
 // `open` names a side left without border (0 none, 1 right, 2 left), so two
-// panels side by side read as one window. With `thinTop` the top edge is a
-// single gold line: the side panels carry text from their very first row.
-void PanelFrame(Painter& p, int open, bool thinTop) {
+// panels side by side read as one window. With `openTop` there is no border
+// along the top: the side panels carry text in their rows 0 to 15.
+void PanelFrame(Painter& p, int open, bool openTop) {
   const int w = p.width(), h = p.height();
   const Rgb field = p.Ink("panel_field"), deep = p.Ink("panel_deep");
   for (int y = 0; y < h; ++y) {
@@ -20,10 +20,11 @@ void PanelFrame(Painter& p, int open, bool thinTop) {
   }
   const int left = open == 2 ? -8 : 0, right = open == 1 ? w + 8 : w;
   auto band = [&](int inset, int thick, Rgb colour) {
-    if (!thinTop) p.Fill(left + inset, inset, right - left - 2 * inset, thick, colour);
+    const int top = openTop ? 0 : inset;
+    if (!openTop) p.Fill(left + inset, inset, right - left - 2 * inset, thick, colour);
     p.Fill(left + inset, h - inset - thick, right - left - 2 * inset, thick, colour);
-    if (open != 2) p.Fill(inset, inset, thick, h - 2 * inset, colour);
-    if (open != 1) p.Fill(w - inset - thick, inset, thick, h - 2 * inset, colour);
+    if (open != 2) p.Fill(inset, top, thick, h - inset - top, colour);
+    if (open != 1) p.Fill(w - inset - thick, top, thick, h - inset - top, colour);
   };
   band(0, 2, p.Ink("rim"));
   band(2, 1, p.Ink("gold_hi"));
@@ -31,16 +32,11 @@ void PanelFrame(Painter& p, int open, bool thinTop) {
   band(5, 1, p.Ink("gold_lo"));
   band(6, 1, p.Ink("rim"));
   band(7, 1, p.Ink("panel_bevel"));
-  if (thinTop) {
-    p.Fill(0, 0, w, 1, p.Ink("rim"));
-    p.Fill(3, 1, w - 6, 1, p.Ink("gold"));
-    p.Fill(5, 2, w - 10, 1, p.Ink("rim"));
-  }
   // Gold studs in the closed corners.
   const Rgb stud = p.Ink("gold_hi"), studLo = p.Ink("gold_lo");
   for (const int cx : {3, w - 4})
     for (const int cy : {3, h - 4}) {
-      if ((open == 1 && cx > w / 2) || (open == 2 && cx < w / 2) || (thinTop && cy < h / 2)) continue;
+      if ((open == 1 && cx > w / 2) || (open == 2 && cx < w / 2) || (openTop && cy < h / 2)) continue;
       p.Ellipse(cx, cy, 3, 3, studLo);
       p.Ellipse(cx, cy, 2, 2, stud);
     }

@@ -1,6 +1,7 @@
 // The title: nine pieces of 96x96, one letter each, cut from a 16-dot
 // bitmap font, enlarged with bevelled diagonals, gilded and outlined, on
-// black. Pure blue, the colour key, rings the letters.
+// black. No pixel is the colour key: the fade-in draws the pieces opaque and
+// the fade-out keyed, and a keyed pixel would keep its fade-in brightness.
 #include <iconv.h>
 
 #include <algorithm>
@@ -19,9 +20,6 @@ constexpr int kGlyph = 16;
 constexpr int kScale = 4;
 constexpr int kLetter = kGlyph * kScale;  // 64
 constexpr int kEdge = 3;                  // outline, and the shadow's offset
-// A ring of key blue just outside the outline: the letters' blue aura on the
-// title screen, which the fade-out leaves out.
-constexpr int kHalo = 2;
 
 using Mask = GlyphBits;
 
@@ -92,8 +90,6 @@ void PaintLetter(Painter& p, const Mask& mask, int left, int top) {
         p.Dot(x, y, edge);
       } else if (near(x - kEdge, y - kEdge, kEdge)) {
         p.Dot(x, y, shadow);
-      } else if (near(x, y, kEdge + kHalo)) {
-        p.Dot(x, y, kKeyBlue);
       } else {
         p.Dot(x, y, ground);
       }
@@ -199,7 +195,7 @@ bool PaintTitle(const std::string& sourcePath, const Palette& palette, Picture& 
     error = {sourcePath, fontLine, "cannot read the font " + fontPath};
     return false;
   }
-  sheet = Picture(3 * kPiece, 3 * kPiece, kKeyBlue);
+  sheet = Picture(3 * kPiece, 3 * kPiece, palette.inks.at("title_ground").first);
   for (int k = 0; k < 9; ++k) {
     GlyphBits glyph;
     if (!font.Glyph(letters[k], kGlyph, kGlyph, glyph)) {

@@ -255,6 +255,7 @@ std::optional<Plan> PlanFor(const std::string& golden) {
     Chapter2(plan, kShortestBadgeOrder);
     plan.push_back(TownAtCount(2, 999));
     plan.push_back(Step(StepKind::Exit));  // record 41 shown, the hammer left
+    plan.push_back(Stand(33, 22));          // a walk across the square: the day holds
     plan.push_back(Checkpoint("frozen"));
     plan.push_back(Town(2));
     plan.push_back(Push(kHammerX, kHammerY));
