@@ -75,26 +75,33 @@ static const DoorPlace doorPlaces[kWalkDirections] = {
 // clang-format on
 static_assert(sizeof doorPlaces / sizeof doorPlaces[0] == kWalkDirections);
 
-// Draws the door of side 1-4 and answers whether the hero pushed into it;
-// any other side draws nothing and answers false.
-static bool DrawDoorPicture(int side, const DoorPlace** place) {
-  if (side < kDirUp || side > kDirLeft) return false;
-  const DoorPlace& door = doorPlaces[side - 1];
-  *place = &door;
+// The door of side 1-4; nullptr for any other side.
+static const DoorPlace* DoorOfSide(int side) {
+  if (side < kDirUp || side > kDirLeft) return nullptr;
+  return &doorPlaces[side - 1];
+}
+
+// Draws the door; true when the hero pushed into it in this frame.
+static bool DrawAndTestPush(const DoorPlace& door, int side) {
   DrawImage(door.x, door.y, tileSet[kTileSetDoors][door.picture], 1);
   return heroX == door.spotX && heroY == door.spotY && heroBumpDir == side;
 }
 
+RoomHandler RoomInCell(int row, int column) {
+  if (row < 0 || row >= kRoomGridSize || column < 0 || column >= kRoomGridSize) return nullptr;
+  return roomGrid[row][column];
+}
+
 int RequestRoomChange(int rowStep, int columnStep, int entryX, int entryY, int kind, int tiles) {
-  // Refused where the building has no room: the grid's edge or an empty
-  // cell. Mended: the push used to call an empty handler.
+  // Mended: a push into a cell where the building has no room is refused;
+  // it used to call an empty handler.
   const int row = storyVars[kStoryRoomRow] + rowStep;
   const int column = storyVars[kStoryRoomCol] + columnStep;
-  if (row < 0 || row >= kRoomGridSize || column < 0 || column >= kRoomGridSize) return 0;
-  if (roomGrid[row][column] == nullptr) return 0;
+  const RoomHandler next = RoomInCell(row, column);
+  if (next == nullptr) return 0;
   storyVars[kStoryRoomRow] = row;
   storyVars[kStoryRoomCol] = column;
-  currentRoom = roomGrid[row][column];
+  currentRoom = next;
   roomEntryX = entryX;
   roomEntryY = entryY;
   roomChangeKind = kind;
@@ -103,15 +110,14 @@ int RequestRoomChange(int rowStep, int columnStep, int entryX, int entryY, int k
 }
 
 int DrawDoor(int side, int tiles) {
-  const DoorPlace* door = nullptr;
-  if (!DrawDoorPicture(side, &door)) return 0;
-  if (RequestRoomChange(door->rowStep, door->columnStep, door->entryX, door->entryY, kRoomChangeDoor, tiles) == 0) {
-    return 0;
-  }
-  return side;
+  const DoorPlace* door = DoorOfSide(side);
+  if (door == nullptr || !DrawAndTestPush(*door, side)) return 0;
+  const int filed = RequestRoomChange(door->rowStep, door->columnStep, door->entryX, door->entryY,
+                                      kRoomChangeDoor, tiles);
+  return filed == 1 ? side : 0;
 }
 
 int DrawClosedDoor(int side) {
-  const DoorPlace* door = nullptr;
-  return DrawDoorPicture(side, &door) ? 1 : 0;
+  const DoorPlace* door = DoorOfSide(side);
+  return door != nullptr && DrawAndTestPush(*door, side) ? 1 : 0;
 }

@@ -57,6 +57,10 @@ int DrawDoor(int side, int tiles);
 // Draws a door that never opens; answers 1 when the hero pushed into it.
 int DrawClosedDoor(int side);
 
+// The handler in roomGrid's cell; nullptr outside the grid or where the
+// building has no room.
+RoomHandler RoomInCell(int row, int column);
+
 // Moves the building's current cell by (rowStep, columnStep), makes currentRoom
 // its handler and files the request. A cell outside the grid or without a
 // handler refuses: nothing changes and the answer is 0; else 1. Doors and the

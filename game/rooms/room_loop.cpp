@@ -166,13 +166,11 @@ void PresentRoomFrame() { presentHook(); }
 
 void RebuildRooms() {
   const int answer = eventTable();
-  const int row = storyVars[kStoryRoomRow];
-  const int column = storyVars[kStoryRoomCol];
+  const RoomHandler next = RoomInCell(storyVars[kStoryRoomRow], storyVars[kStoryRoomCol]);
   // Mended: a table without a row here, or an empty cell, keeps the room
   // instead of calling an empty handler.
-  if (answer != kEventEnter || row < 0 || row >= kRoomGridSize || column < 0 || column >= kRoomGridSize) return;
-  if (roomGrid[row][column] == nullptr) return;
-  currentRoom = roomGrid[row][column];
+  if (answer != kEventEnter || next == nullptr) return;
+  currentRoom = next;
 }
 
 void SkipNextInput() {
