@@ -232,16 +232,16 @@ TEST_F(ChurchVisit, ChapterThreeEndsTheGameAfterRecordsFortyFiveToFortyNine) {
   storyVars[kStoryStage] = 2;
   storyVars[kStoryChapter3Done] = 3;
   for (int house = 0; house < kChapter3HouseCount; ++house) storyVars[kStoryChapter3Houses + house] = 3;
-  int statusAfter48 = 0;
+  int endingTableAt49 = 0;  // 1 when record 49 came under EndingTable
   onRecord = [&](int record) {
-    if (record == 49) statusAfter48 = eventTable == EndingTable;
+    if (record == 49) endingTableAt49 = eventTable == EndingTable;
     TapAfter(kKeyReturn, 10);
   };
 
   EXPECT_EQ(VisitHoldingUp(), 1);
 
   EXPECT_EQ(shown, (std::vector<int>{45, 46, 47, 48, 49}));
-  EXPECT_EQ(statusAfter48, 1);
+  EXPECT_EQ(endingTableAt49, 1);
   // Record 49, then the dissolve, then the kit shut down and exit status 1.
   const std::vector<std::string> log = script::CallLog();
   ASSERT_GE(log.size(), 2u);
