@@ -136,7 +136,7 @@ TEST_F(InnTest, RestedInnkeeperShowsRecord13UntilTheHeroLeaves) {
   EXPECT_EQ(storyVars[kStoryMoney], 198);
 }
 
-TEST_F(InnTest, ARestHeldZeroFromTheGreetingDoesNotBuyTheRest) {
+TEST_F(InnTest, AZeroHeldFromTheGreetingDoesNotBuyTheRest) {
   StandByInnkeeper(false);
   const int zero = ZeroKey(), one = OneKey();
   // The greeting is closed with a "0" held on while the question comes up.
