@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr SheetGrid kSheets[] = {
 };
 // clang-format on
 
-uint32_t Le(const std::vector<char>& bytes, size_t at, int size) {
+uint32_t Le(const std::string& bytes, size_t at, int size) {
   uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = (value << 8) | uint8_t(bytes[at + i]);
   return value;
@@ -49,8 +50,7 @@ uint32_t Le(const std::vector<char>& bytes, size_t at, int size) {
 TEST(PaintedSheets, AreUncompressed24BitBmpsOfExactlyTheirGrid) {
   for (const SheetGrid& sheet : kSheets) {
     SCOPED_TRACE(sheet.file);
-    std::ifstream in(std::string(GAME_DATA_DIR) + "/" + sheet.file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testsupport::ReadWholeFile(std::string(GAME_DATA_DIR) + "/" + sheet.file);
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');

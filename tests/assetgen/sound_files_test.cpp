@@ -168,7 +168,7 @@ TEST_F(GameSoundTest, TheMusicJoinsItsEndToItsStartWithoutAClickOrAGap) {
 }
 
 // The same music played as the game plays it, StartMusic looping it, into
-// SDL's disk driver (written as fast as it is mixed): the second pass
+// SDL's disk driver (written faster than it plays): the second pass
 // follows the first with no frame missing or added.
 class GameMusicLoopTest : public GameSoundTest {
  protected:
@@ -177,7 +177,9 @@ class GameMusicLoopTest : public GameSoundTest {
     // The environment outranks the silent driver the script device asks for.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    // A millisecond per buffer of some 90 ms: far faster than the music plays,
+    // and the file stays small however long the test waits.
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
   }
   void TearDown() override {
     for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) unsetenv(name);

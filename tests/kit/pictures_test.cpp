@@ -133,8 +133,7 @@ TEST_F(PicturesTest, FailedLoadsLeaveHandlesUntouchedAndSayWhyInTheLog) {
 // claims a huge picture costs nothing and is named in the log.
 TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
   auto patched = [](const std::string& file, std::size_t at, std::string bytes) {
-    std::ifstream in(file, std::ios::binary);
-    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string whole = testsupport::ReadWholeFile(file);
     whole.replace(at, bytes.size(), bytes);
     return whole;
   };
