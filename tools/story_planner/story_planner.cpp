@@ -1,4 +1,5 @@
-// story_planner GOLDEN OUT.keys [--state-prefix PREFIX]
+// story_planner GOLDEN OUT.keys [--state-prefix PREFIX] [--trace FILE]
+// story_planner --replay SCRIPT TRACE
 //
 // Plays the whole game under the script device by a plan of visits (walk to a
 // building, push a door, a person or an item, leave by the best edge) and
@@ -836,7 +837,8 @@ static void TracePresent(int frame) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: story_planner GOLDEN OUT.keys [--state-prefix PREFIX]\n"
+    std::fprintf(stderr, "usage: story_planner GOLDEN OUT.keys [--state-prefix PREFIX] [--trace FILE]\n"
+                         "       story_planner --replay SCRIPT TRACE\n"
                          "goldens: whole-story, other-orders, freeze-edge, night-and-inn\n");
     return 2;
   }
