@@ -34,6 +34,7 @@
 # one; if that one is taken, the benchmark stops.
 # Needs: Xvfb, openbox, xdotool, ImageMagick's import.
 set -euo pipefail
+bench_dir=$(cd "$(dirname "$0")" && pwd)
 
 usage() { echo "usage: $0 BUILD_DIR [--smoke]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
@@ -221,10 +222,13 @@ measure_to=$(now)
 wait "$floor_pid"
 import -window root "$out/shot.png" 2>/dev/null || echo "(no screenshot)"
 peak_kb=$(awk '/^VmHWM/ {print $2}' "/proc/$game_pid/status")
+# BENCH_BATTLE=1: on into the town and a battle (bench/battle_phase.sh), which the game's end follows.
+battle_report=
+if [ "${BENCH_BATTLE:-0}" = 1 ]; then . "$bench_dir/battle_phase.sh"; fi
 
 # Close the window the way a player would; openbox turns Alt+F4 into a close request.
 close_from=$(now)
-xdotool key alt+F4
+if [ -z "$battle_report" ]; then xdotool key alt+F4; fi
 for _ in $(seq 100); do alive || break; sleep 0.01; done
 if alive; then
   echo "(Alt+F4 did not end it within 1 s: sending SIGTERM)"
@@ -263,6 +267,11 @@ echo "$frames" | awk 'NR > 1 {print ($1 - prev) * 1000} {prev = $1}' | sort -n |
       v[int((NR + 1) / 2)], v[p], v[NR], NR, late
   }'
 echo "peak memory (VmHWM):    $((peak_kb / 1024)) MiB ($peak_kb kB)"
-awk -v a="$close_from" -v b="$close_to" -v s="$status" \
-  'BEGIN {printf "close to exit:          %.0f ms, exit status %d\n", (b - a) * 1000, s}'
+if [ -z "$battle_report" ]; then
+  awk -v a="$close_from" -v b="$close_to" -v s="$status" \
+    'BEGIN {printf "close to exit:          %.0f ms, exit status %d\n", (b - a) * 1000, s}'
+else
+  echo "close to exit:          not measured: the battle ended the game, exit status $status"
+fi
 echo "screenshot:             $out/shot.png"
+if [ -n "$battle_report" ]; then echo "$battle_report"; fi
