@@ -142,6 +142,38 @@ TEST_F(BattleTest, BlowsLandAtTheirOddsOverManyDraws) {
   EXPECT_EQ(heroHealth, 2 * kDraws - heroHits);
 }
 
+// Every pair of rolls once: the hero's blow lands in 200 of the 336 (25/42),
+// the assassin's in 120 (5/14); the defender's roll is drawn first.
+TEST_F(BattleTest, BlowsLandInExactlyTheirShareOfAllRollPairs) {
+  std::vector<int> answers;
+  for (int a = 0; a <= 15; ++a) {
+    for (int h = 0; h <= 20; ++h) answers.insert(answers.end(), {a, h});
+  }
+  for (int h = 0; h <= 20; ++h) {
+    for (int a = 0; a <= 15; ++a) answers.insert(answers.end(), {h, a});
+  }
+  AnswerInTurn(answers);
+  int assassinHits = 0, heroHits = 0;
+  assassinHealth[0] = heroHealth = 1000;
+  for (int pair = 0; pair < 16 * 21; ++pair) {
+    assassinHurt[0] = 1;
+    AssassinTakeHit(0);
+    assassinHits += assassinHurt[0];
+  }
+  for (int pair = 0; pair < 16 * 21; ++pair) {
+    heroHurtBy[1] = 1;
+    HeroTakeHit(1);
+    heroHits += heroHurtBy[1];
+  }
+  EXPECT_EQ(assassinHits, 200);
+  EXPECT_EQ(heroHits, 120);
+  EXPECT_EQ(assassinHealth[0], 800);
+  EXPECT_EQ(heroHealth, 880);
+  std::vector<int> ranges = DrawnRanges();
+  EXPECT_EQ(std::vector<int>(ranges.begin(), ranges.begin() + 2), (std::vector<int>{15, 20}));
+  EXPECT_EQ(std::vector<int>(ranges.end() - 2, ranges.end()), (std::vector<int>{20, 15}));
+}
+
 TEST_F(BattleTest, HealthStopsAtZero) {
   assassinHealth[0] = 0;
   heroHealth = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,70 @@ TEST_F(BattleLoopTest, AFailedKeyReadRedrawsTheHeroCounterWithoutAPresent) {
   EXPECT_EQ(std::vector<std::string>(lastRead, calls.end()),
             (std::vector<std::string>{"DrawImage", "DrawTextFormatted"}));
   EXPECT_GE(static_cast<int>(script::NowMs()) - frameStampMs, 4);
+}
+
+TEST_F(BattleLoopTest, BothBlowsLandingInOneTurnStartTheHitSoundTwice) {
+  InRoom(0);
+  PlaceAssassin(0, 272, 128);
+  heroBlocked[kDirLeft - 1] = 1;  // as its contact left it in the frame before
+  script::Press(kLeft);             // towards it
+  // The first assassin; the hero's blow (0 < 20); the assassin's (0 < 15).
+  AnswerInTurn({0, 0, 20, 0, 15});
+  script::LoseKeyboardAtFrame(script::FramesPresented() + 1);
+  frameStampMs = GetClockMs(0);
+  RunBattleLoop();
+  EXPECT_EQ(HitSounds(), 2);
+  EXPECT_EQ(assassinHealth[0], 24);
+  EXPECT_EQ(heroHealth, 99);
+}
+
+// Random keys and random draws in every battle room: nobody overlaps anybody,
+// everyone stays in the room on the 8-px lattice, and no flag of a blow
+// outlives its frame.
+TEST_F(BattleLoopTest, RandomBattlesKeepEveryoneApartInsideTheRoomOnTheLattice) {
+  std::mt19937 dice(7);
+  script::ChooseRandom([&dice](int n) { return std::uniform_int_distribution<int>(0, n)(dice); });
+  auto overlap = [](int ax, int ay, int bx, int by) {
+    return ax - bx < 32 && bx - ax < 32 && ay - by < 32 && by - ay < 32;
+  };
+  auto inRoom = [](int x, int y) {
+    return x >= kRoomLeft && x <= kRoomRight && y >= kRoomTop && y <= kRoomBottom && x % 8 == 0 && y % 8 == 0;
+  };
+  const int keys[] = {kUp, kDown, kRight, kLeft};
+  int frames = 0;
+  std::string fault;
+  script::OnPresent([&](int) {
+    ++frames;
+    script::ReleaseAll();
+    const int pick = std::uniform_int_distribution<int>(0, 5)(dice);
+    if (pick < 4) script::Press(keys[pick]);
+    if (!inRoom(heroX, heroY)) fault = "the hero off the lattice";
+    for (int k = 0; k < kAssassinCount; ++k) {
+      if (assassinHurt[k] != 0 || heroHurtBy[k] != 0) fault = "a blow's flag left set";
+      if (assassinHealth[k] == 0) continue;
+      if (!inRoom(assassinX[k], assassinY[k])) fault = "an assassin off the lattice";
+      if (overlap(assassinX[k], assassinY[k], heroX, heroY)) fault = "an assassin on the hero";
+      for (int i = k + 1; i < kAssassinCount; ++i) {
+        if (assassinHealth[i] != 0 && overlap(assassinX[k], assassinY[k], assassinX[i], assassinY[i]))
+          fault = "two assassins on one another";
+      }
+    }
+    if (assassinRetried != 0) fault = "a retry left over";
+  });
+  script::SetTimeLimitMs(24 * 3600 * 1000);
+  int allFrames = 0;
+  for (int battle = 0; battle < 30 && fault.empty(); ++battle) {
+    for (int side = 0; side < 4; ++side) heroBlocked[side] = battleRooms[battle % kBattleRoomCount].blocked[side];
+    SetUpBattle();
+    heroHealth = 1000000;  // never defeated
+    frames = 0;
+    frameStampMs = GetClockMs(0);
+    // Ends when he walks out.
+    RunBattleLoop();
+    allFrames += frames;
+    EXPECT_TRUE(fault.empty()) << fault << " in battle " << battle << ", frame " << frames;
+  }
+  EXPECT_GT(allFrames, 3000);  // long enough to mean something
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -143,51 +142,6 @@ TEST_F(BattleTest, WithAllDeadACallStillDrawsAndClearsTheFlags) {
   EXPECT_EQ(DrawnRanges(), std::vector<int>{2});
   EXPECT_EQ(Blocked(1), (std::array<int, 4>{}));
   EXPECT_EQ(script::CallLog(true).size(), callsBefore + 1);  // the draw, nothing drawn
-}
-
-// Random pushes and random draws: no one overlaps, everyone stays in the room
-// on the 8-px lattice, and no flag outlives its frame.
-TEST_F(BattleTest, RandomBattlesKeepEveryoneApartInsideTheRoomOnTheLattice) {
-  std::mt19937 dice(7);
-  script::ChooseRandom([&dice](int n) { return std::uniform_int_distribution<int>(0, n)(dice); });
-  auto overlap = [](int ax, int ay, int bx, int by) { return ax - bx < 32 && bx - ax < 32 && ay - by < 32 && by - ay < 32; };
-  auto onLattice = [](int x, int y) {
-    return x >= kRoomLeft && x <= kRoomRight && y >= kRoomTop && y <= kRoomBottom && x % 8 == 0 && y % 8 == 0;
-  };
-  for (int battle = 0; battle < 40; ++battle) {
-    PlaceAssassin(0, 304, 0);
-    PlaceAssassin(1, 176, 128);
-    PlaceAssassin(2, 432, 128);
-    heroX = 304;
-    heroY = 128;
-    heroHealth = 100;
-    for (int frame = 0; frame < 300 && heroHealth > 0; ++frame) {
-      // The hero steps where nothing blocks him, as the battle loop lets him.
-      const int direction = std::uniform_int_distribution<int>(0, 4)(dice);
-      heroMoveDir = direction;
-      if (direction != 0 && heroBlocked[direction - 1] == 0) {
-        const int dx[] = {0, 0, 0, 8, -8}, dy[] = {0, -8, 8, 0, 0};
-        const int x = heroX + dx[direction], y = heroY + dy[direction];
-        if (onLattice(x, y)) heroX = x, heroY = y;
-      }
-      for (int& flag : heroBlocked) flag = 0;
-      MoveAssassins();
-      heroHurtBy[0] = heroHurtBy[1] = heroHurtBy[2] = 0;  // DrawHero's part
-      ASSERT_TRUE(onLattice(heroX, heroY));
-      for (int k = 0; k < kAssassinCount; ++k) {
-        ASSERT_EQ(assassinHurt[k], 0);
-        if (assassinHealth[k] == 0) continue;
-        ASSERT_TRUE(onLattice(assassinX[k], assassinY[k])) << "battle " << battle << " frame " << frame;
-        ASSERT_FALSE(overlap(assassinX[k], assassinY[k], heroX, heroY)) << "battle " << battle << " frame " << frame;
-        for (int i = k + 1; i < kAssassinCount; ++i) {
-          if (assassinHealth[i] == 0) continue;
-          ASSERT_FALSE(overlap(assassinX[k], assassinY[k], assassinX[i], assassinY[i]))
-              << "battle " << battle << " frame " << frame;
-        }
-      }
-      ASSERT_EQ(assassinRetried, 0);
-    }
-  }
 }
 
 }  // namespace
