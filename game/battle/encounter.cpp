@@ -47,6 +47,7 @@ static int BattleRoomNumber() {
 // Deliberate: the walking pictures, chase axes and hurt flags carry over from the last battle.
 void SetUpBattle() {
   const int number = BattleRoomNumber();
+  if (number < 0) return;  // four blocked sides: no room; TryEncounter never comes here
   const BattleRoom& room = battleRooms[number];
   battleLayout = &roomLayouts[number];
   battleWallRule = number;
