@@ -75,8 +75,9 @@ struct SoundFacts {
   double seconds = 0;
 };
 
-void ReadWavFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
-  uint64_t channels = 0, bits = 0, dataBytes = 0;
+// `whole`: the bytes are the whole file, not only its head.
+void ReadWavFacts(const std::vector<uint8_t>& bytes, bool whole, SoundFacts& facts) {
+  uint64_t channels = 0, bits = 0, dataBytes = 0, claimed = 0;
   bool haveFormat = false, haveData = false;
   for (uint64_t at = 12; at + 8 <= bytes.size() && !haveData;) {
     uint64_t length = Le(bytes, at + 4, 4);
@@ -88,6 +89,7 @@ void ReadWavFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
       haveFormat = true;
     } else if (HasAt(bytes, at, "data")) {
       dataBytes = std::min<uint64_t>(length, bytes.size() - body);
+      claimed = length;
       haveData = true;
     }
     at = body + length + (length & 1);
@@ -96,6 +98,10 @@ void ReadWavFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
     facts.refusal = "a WAV file without its format or its sound data";
   } else if (channels < 1 || bits < 1) {
     facts.refusal = "a WAV file of " + std::to_string(channels) + " channels of " + std::to_string(bits) + " bits";
+  } else if (whole && claimed > dataBytes) {
+    // The decoder would set aside room for all that the header claims.
+    facts.refusal = "a WAV file cut short: it holds " + std::to_string(dataBytes) + " of the " +
+                    std::to_string(claimed) + " bytes of sound its header claims";
   } else if (facts.rate > 0) {
     facts.seconds = double(dataBytes) * 8 / double(bits * channels) / facts.rate;
   }
@@ -183,7 +189,7 @@ void ReadOggFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
 std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
   SoundFacts facts;
   if (HasAt(bytes, 0, "RIFF") && HasAt(bytes, 8, "WAVE")) {
-    ReadWavFacts(bytes, facts);
+    ReadWavFacts(bytes, clip, facts);
   } else if (HasAt(bytes, 0, "OggS")) {
     ReadOggFacts(bytes, facts);
   } else if (HasAt(bytes, 0, "ID3") || (bytes.size() >= 2 && bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0)) {

@@ -165,6 +165,8 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
       {"eleven_minutes.wav", wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80'),
        "lasts 660 s, longer than the 10 minutes"},
       {"no_data.wav", wavHeader(8000, 0).substr(0, 36), "a WAV file without its format or its sound data"},
+      {"cut_short.wav", wavHeader(8000, 0xE3DF9F55) + std::string(4000, '\x80'),
+       "a WAV file cut short: it holds 4000 of the 3823083349 bytes of sound its header claims"},
       {"four_bytes.mp3", mp3Frame.substr(0, 4), "an MP3 file without one whole frame"},
       {"bare_id3.mp3", std::string("ID3\x04\0\0\0\0\0\0", 10), "an MP3 file without one whole frame"},
       {"long.mp3", longMp3, "lasts 601 s, longer than the 10 minutes"},
