@@ -218,6 +218,7 @@ TEST_F(SoundTest, PlaysOverlapUpToTheBuffersAskedFor) {
   SoundHandle clip = MakeClip("long.wav", 3000);
   SoundHandle other = MakeClip("other.wav", 3000, 1);
   ASSERT_FALSE(HasFailure());
+  channelsCutShort.clear();
   Mix_ChannelFinished(NoteChannelFinished);
 
   std::vector<int> startedOn;  // channel of each of the first three plays

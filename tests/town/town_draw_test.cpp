@@ -83,12 +83,18 @@ TEST_F(TownDrawTest, HiddenMarkerStillBlinks) {
   heroTownRow = 8;
   heroTownCol = 23;
   const int x = CellX(23), y = CellY(8);
+  // The blink runs on for the whole process: it is met at any phase.
+  storyVars[kStoryMarkerShown] = 1;
+  DrawTownMarkers();
+  const int before = IndexShownAt(x, y, 2);
+  ASSERT_NE(before, -1);
+  ClearDrawTarget();
   storyVars[kStoryMarkerShown] = 0;
   DrawTownMarkers();
   EXPECT_EQ(IndexShownAt(x, y, 2), -1);
   storyVars[kStoryMarkerShown] = 1;
   DrawTownMarkers();
-  EXPECT_EQ(IndexShownAt(x, y, 2), 1);
+  EXPECT_EQ(IndexShownAt(x, y, 2), before) << "the hidden pass flipped the blink too";
 }
 
 TEST_F(TownDrawTest, WindowAroundTheStartCell) {
