@@ -28,6 +28,7 @@
 #include "game/state.h"
 #include "game/town/town_draw.h"
 #include "kit/script/script_device.h"
+#include "tests/battle/fight_policy.h"
 
 namespace {
 
@@ -81,20 +82,7 @@ int Choose(int n) {
   return answer;
 }
 
-constexpr int kKeys[5] = {0, 200, 208, 205, 203};  // by direction code: cursor keys
-
-// The direction in which the hero touches a living assassin; 0 none.
-int TouchingAssassin() {
-  for (int k = 0; k < kAssassinCount; ++k) {
-    if (assassinHealth[k] == 0) continue;
-    const int dx = assassinX[k] - heroX, dy = assassinY[k] - heroY;
-    if (dy > -32 && dy < 32 && dx == 32) return kDirRight;
-    if (dy > -32 && dy < 32 && dx == -32) return kDirLeft;
-    if (dx > -32 && dx < 32 && dy == 32) return kDirDown;
-    if (dx > -32 && dx < 32 && dy == -32) return kDirUp;
-  }
-  return 0;
-}
+using fightpolicy::TouchingAssassin;
 
 // The open side with the fewest assassins on its edge.
 int WayOut() {
@@ -118,7 +106,7 @@ int WayOut() {
 
 void Hold(int direction) {
   script::ReleaseAll();
-  if (direction != 0) script::Press(kKeys[direction]);
+  if (direction != 0) script::Press(fightpolicy::kDirectionKeys[direction]);
 }
 
 void StartKitAsTheGameDoes() {

@@ -15,24 +15,13 @@
 #include "game/battle/assassins.h"
 #include "game/state.h"
 #include "kit/script/script_device.h"
+#include "tests/battle/fight_policy.h"
 
 namespace {
 
 const char* const keyNames[] = {"", "UP", "DOWN", "RIGHT", "LEFT"};
-const int keyCodes[] = {0, kKeyUp, kKeyDown, kKeyRight, kKeyLeft};
 
-// The side on which the hero touches a living assassin; 0 none.
-int TouchingAssassin() {
-  for (int k = 0; k < kAssassinCount; ++k) {
-    if (assassinHealth[k] == 0) continue;
-    const int dx = assassinX[k] - heroX, dy = assassinY[k] - heroY;
-    if (dy > -32 && dy < 32 && dx == 32) return kDirRight;
-    if (dy > -32 && dy < 32 && dx == -32) return kDirLeft;
-    if (dx > -32 && dx < 32 && dy == 32) return kDirDown;
-    if (dx > -32 && dx < 32 && dy == -32) return kDirUp;
-  }
-  return 0;
-}
+using fightpolicy::TouchingAssassin;
 
 }  // namespace
 
@@ -64,11 +53,11 @@ int main(int argc, char** argv) {
     if (want != held) {
       if (held != 0) {
         changes << "frame " << frame << " release " << keyNames[held] << "\n";
-        script::Release(keyCodes[held]);
+        script::Release(fightpolicy::kDirectionKeys[held]);
       }
       if (want != 0) {
         changes << "frame " << frame << " press " << keyNames[want] << "\n";
-        script::Press(keyCodes[want]);
+        script::Press(fightpolicy::kDirectionKeys[want]);
       }
       held = want;
     }

@@ -28,6 +28,8 @@ struct TableCase {
   int answer;
   std::vector<Cell> cells;  // exactly the cells written
 };
+// Cases print by name, not as a dump of their bytes (pointers included).
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<Cell> Church(RoomHandler bishop) {
   return {{2, 2, ChurchEntranceRoom}, {1, 2, ChurchNaveRoom}, {0, 2, bishop}};
