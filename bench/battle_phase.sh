@@ -1,8 +1,8 @@
 # Sourced by run_bench.sh when BENCH_BATTLE=1, after its idle measurement, with
 # the game running (game_pid) and its helpers (now, cpu_ticks, alive) defined.
-# The idle measurement leaves the hero at row 30, column 22 of the town, where
-# the street west of the ring hall ends against a house. He walks a tap a step
-# to the dead end at row 24, column 21 (walls above, below and right), where the
+# The idle measurement leaves the hero on the square at row 31, column 25 of the
+# town. He walks a tap a step back to row 30, column 22, where the street west
+# of the ring hall ends against a house, and on to the dead end at row 24, column 21 (walls above, below and right), where the
 # encounter roll wins one time in two, and stands still through the battle
 # while its CPU is measured (BENCH_BATTLE_SECONDS), until his defeat ends the
 # game. The battle is recognised on the screen: the right panel shows the
@@ -26,6 +26,8 @@ steps() {  # KEY COUNT: one step a tap
   for _ in $(seq "$2"); do xdotool key "$1"; sleep 0.3; done
 }
 
+steps Up 1
+steps Left 3
 steps Up 1
 steps Left 4
 steps Up 5

@@ -27,8 +27,8 @@
 # and the bishop's messages). In the bishop's room the hero stands, then
 # walks into the bishop, whose question waits; "1" answers it. Down held for
 # BENCH_WALK_SECONDS takes him out of the church into the ring hall below it,
-# taps of Left out of its side into the town, where nothing is pressed while
-# BENCH_MEASURE_SECONDS are measured.
+# taps of Left out of its side into the town and on to the square below it,
+# where nothing is pressed while BENCH_MEASURE_SECONDS are measured.
 #
 # The display is a free one that Xvfb picks itself, unless BENCH_DISPLAY names
 # one; if that one is taken, the benchmark stops.
@@ -205,6 +205,9 @@ if [ "$mode" = game ]; then
   xdotool keydown Down; sleep "$walk_seconds"; xdotool keyup Down
   sleep 1
   for _ in $(seq 24); do xdotool key Left; sleep 0.3; done  # the street ends against a house
+  # Back along it and one step down onto the square, a cell with no blocked
+  # side: there a battle is least likely to start during the measurement.
+  for key in Right Right Right Down; do xdotool key "$key"; sleep 0.3; done
 fi
 sleep 2
 alive || { echo "the program ended before the measurement" >&2; exit 1; }
