@@ -10,7 +10,6 @@
 
 constexpr int kNightFallsAfter = 999;    // old count of the frame night falls in
 constexpr int kDayReturnsAfter = 1999;   // old count of the frame day returns in
-constexpr int kSceneChangePauseMs = 4;
 
 // One cell in direction d (1 up, 2 down, 3 right, 4 left) and the next walking picture.
 static void StepHero(int direction) {

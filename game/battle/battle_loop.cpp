@@ -9,7 +9,6 @@
 #include "game/state.h"
 #include "game/town/hero_sprite.h"
 
-constexpr int kSceneChangePauseMs = 4;
 
 // The four health counters: a patch of the panel background, then the number on it.
 struct HealthCounter {
@@ -35,15 +34,6 @@ static void DrawHealthCounter(int counter) {
   DrawTextFormatted(c.x, c.y, textColour, "%03d", *c.value);
 }
 
-static void MoveHero(int direction) {
-  switch (direction) {
-    case kDirUp: heroY -= kRoomStep; break;
-    case kDirDown: heroY += kRoomStep; break;
-    case kDirRight: heroX += kRoomStep; break;
-    default: heroX -= kRoomStep; break;
-  }
-}
-
 // Passes over this frame's key states until a direction other than lastDir
 // is taken or the frame time is over. A blocked direction turns the hero and
 // still flips his walking picture, and is still this frame's move.
@@ -54,7 +44,7 @@ static void PollBattleKeys() {
       if (keyState[keys.cursorKey] + keyState[keys.padKey] == 0 || direction == lastDir) continue;
       lastDir = direction;
       heroFacing = direction;
-      if (heroBlocked[direction - 1] != 1) MoveHero(direction);
+      if (heroBlocked[direction - 1] != 1) StepHeroInRoom(direction);
       heroMoveDir = direction;
       heroStep ^= 1;
       return;

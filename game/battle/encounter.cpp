@@ -10,7 +10,6 @@ int encounterRange = 0;
 const RoomLayout* battleLayout = nullptr;
 int battleWallRule = 0;
 
-constexpr int kSceneChangePauseMs = 4;
 
 // The night's range of the roll by the number of blocked sides; by day it is squared.
 constexpr int kMostBlockedSides = 3;

@@ -28,6 +28,8 @@ int TouchSide(int x, int y) {
   return side;
 }
 
+int DrawNpcRecord(const NpcRecord& npc) { return DrawNpc(npc.x, npc.y, npc.pictures, npc.facing); }
+
 int DrawNpc(int x, int y, ImageHandle* pictures, int* facing) {
   const int shown = *facing;
   int answer = 0;

@@ -44,6 +44,8 @@ int TouchSide(int x, int y);
 // Draws a person with the facing it had before this frame; answers 1 when the
 // hero pushed it (the person turns to the push from its next draw on).
 int DrawNpc(int x, int y, ImageHandle* pictures, int* facing);
+// The same, with the four fields taken from the person's record.
+int DrawNpcRecord(const NpcRecord& npc);
 
 // Draws a glittering item, a fresh random picture each frame (held while
 // sceneRedraw), picture 13 when pushed; answers 1 when pushed.

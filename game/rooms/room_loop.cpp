@@ -10,17 +10,20 @@
 int roomWalkIndex = 0;
 int savedIsNight = 0;
 
-constexpr int kSceneChangePauseMs = 4;
 
-// One move of 8 px in direction d and the next walking picture.
-static void MoveHero(int direction) {
+void StepHeroInRoom(int direction) {
   switch (direction) {
     case kDirUp: heroY -= kRoomStep; break;
     case kDirDown: heroY += kRoomStep; break;
     case kDirRight: heroX += kRoomStep; break;
     case kDirLeft: heroX -= kRoomStep; break;
-    default: return;
+    default: break;
   }
+}
+
+// One move of 8 px in direction d and the next walking picture.
+static void MoveHero(int direction) {
+  StepHeroInRoom(direction);
   heroStep ^= 1;
 }
 

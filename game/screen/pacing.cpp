@@ -32,7 +32,7 @@ void ClearMapArea() {
   BeginDraw();
   DrawRect(kMapLeft, kMapTop, kMapRight, kMapBottom, PackColor(0, 0, 0), 1);
   PresentFrame();
-  WaitFrame(4);
+  WaitFrame(kSceneChangePauseMs);
 }
 
 int CompareDissolveKeys(const DissolveCell* a, const DissolveCell* b) { return a->key - b->key; }

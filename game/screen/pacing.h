@@ -21,5 +21,6 @@ int FlipReturnZero();     // PresentFrame, then 0
 // The spinning form of the wait, for the frame loops and the short pauses
 // after a scene change: reads the clock until ms have passed since the
 // stamp, never sleeping. Does not stamp.
+constexpr int kSceneChangePauseMs = 4;  // the pause after a scene change
 int MsSinceStamp();       // clock minus stamp, as a wrapping 32-bit difference
 void SpinUntilSinceStamp(int ms);

@@ -49,8 +49,6 @@ const BadgeHouse badgeHouses[kBadgeHouseCount] = {
 const BadgeHouse& HouseOf(int house) { return badgeHouses[house - kFirstBadgeHouse]; }
 int& HouseVariable(int house) { return storyVars[house + kStoryBadgeHouseOffset]; }
 
-int DrawResident(const NpcRecord& npc) { return DrawNpc(npc.x, npc.y, npc.pictures, npc.facing); }
-
 void EntranceFrame(int house) {
   const BadgeHouse& h = HouseOf(house);
   BeginRoomFrame(roomLayouts[h.entranceLayout], h.entranceLayout);
@@ -70,10 +68,10 @@ void ResidentFrame(int house) {
   BeginRoomFrame(roomLayouts[kResidentLayout], kResidentRule);
   if (h.residentDoorFirst) {
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
-    NoteContact(DrawResident(*h.resident), kRoomEventFirst);
+    NoteContact(DrawNpcRecord(*h.resident), kRoomEventFirst);
     DrawHero();
   } else {
-    NoteContact(DrawResident(*h.resident), kRoomEventFirst);
+    NoteContact(DrawNpcRecord(*h.resident), kRoomEventFirst);
     DrawHero();
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
   }
@@ -107,7 +105,7 @@ void BadgeVisit(int house) {
 void MarkedHouseFrame() {
   constexpr int kMarkedHouseLayout = 13;
   BeginRoomFrame(roomLayouts[kMarkedHouseLayout], kMarkedHouseLayout);
-  NoteContact(DrawResident(npcHouse17), kRoomEventFirst);
+  NoteContact(DrawNpcRecord(npcHouse17), kRoomEventFirst);
   DrawClosedDoor(kDirUp);
   DrawHero();
   PresentRoomFrame();

@@ -43,7 +43,7 @@ const Chapter3House& HouseOf(int house) { return chapter3Houses[house - kFirstHo
 int& HouseState(int house) { return storyVars[kStoryChapter3Houses + house - kFirstHouse]; }
 
 void NoteResident(const NpcRecord& npc) {
-  NoteContact(DrawNpc(npc.x, npc.y, npc.pictures, npc.facing), kRoomEventFirst);
+  NoteContact(DrawNpcRecord(npc), kRoomEventFirst);
 }
 
 void EntranceFrame(int house) {

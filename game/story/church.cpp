@@ -35,7 +35,7 @@ bool BishopRoomFrame(int trigger) {
   if (heroY == kBishopRoomBottomY && heroBumpDir == kDirDown) {
     RequestRoomChange(1, 0, kPassageEntryX, kNaveTopY, kRoomChangeQuiet, kEntryTilesKeep);
   }
-  NoteContact(DrawNpc(npcBishop.x, npcBishop.y, npcBishop.pictures, npcBishop.facing), kRoomEventFirst);
+  NoteContact(DrawNpcRecord(npcBishop), kRoomEventFirst);
   DrawHero();
   PresentRoomFrame();
   if (roomEventState != trigger) return false;

@@ -37,7 +37,7 @@ constexpr int kStageErrandsDone = 3;
 
 // Draws a person; a push on it sets roomEventState to `state`.
 void DrawPerson(const NpcRecord& person, int state) {
-  NoteContact(DrawNpc(person.x, person.y, person.pictures, person.facing), state);
+  NoteContact(DrawNpcRecord(person), state);
 }
 
 // The event-6 house: the second person's push, tested second, wins.

@@ -22,7 +22,6 @@ constexpr int kInnRoomWallRule = 15;
 constexpr int kDayPrice = 1;
 constexpr int kNightPrice = 5;
 constexpr int kRestedHealth = 100;
-constexpr int kSceneChangePauseMs = 4;
 
 // Records of the inn.
 constexpr int kRecordRestQuestion = 7;
@@ -49,8 +48,7 @@ void DrawInnRoom() {
   NoteContact(DrawClosedDoor(kSideTop), kStateClosedDoor);
   NoteContact(DrawClosedDoor(kSideLeft), kStateClosedDoor);
   // Tested last, so a push on the innkeeper wins over a door in the same frame.
-  NoteContact(DrawNpc(npcInnkeeper.x, npcInnkeeper.y, npcInnkeeper.pictures, npcInnkeeper.facing),
-              kStateInnkeeper);
+  NoteContact(DrawNpcRecord(npcInnkeeper), kStateInnkeeper);
   DrawHero();
   PresentRoomFrame();
 }
