@@ -5,33 +5,33 @@
 #include "game/state.h"
 
 // ---- Badge houses and the marked house ----------------------------------------
-int house10Facing = kDirUp;
-int house11Facing = kDirRight;
-int house12Facing = kDirDown;
-int house13Facing = kDirLeft;
-int house14Facing = kDirRight;
-int house15Facing = kDirUp;
-int house16Facing = kDirUp;
-int house17Facing = kDirDown;
+int badgeResident1Facing = kDirUp;
+int badgeResident2Facing = kDirRight;
+int badgeResident3Facing = kDirDown;
+int badgeResident4Facing = kDirLeft;
+int badgeResident5Facing = kDirRight;
+int badgeResident6Facing = kDirUp;
+int badgeResident7Facing = kDirUp;
+int markedHouseResidentFacing = kDirDown;
 // clang-format off
 //                              x    y    pictures          facing
-const NpcRecord npcHouse10 = {304, 128, citizen1Pictures, &house10Facing};
-const NpcRecord npcHouse11 = {304, 128, citizen1Pictures, &house11Facing};
-const NpcRecord npcHouse12 = {304, 128, citizen1Pictures, &house12Facing};
-const NpcRecord npcHouse13 = {304, 128, citizen1Pictures, &house13Facing};
-const NpcRecord npcHouse14 = {304, 128, citizen1Pictures, &house14Facing};
-const NpcRecord npcHouse15 = {304, 128, citizen1Pictures, &house15Facing};
-const NpcRecord npcHouse16 = {304, 128, citizen1Pictures, &house16Facing};
-const NpcRecord npcHouse17 = {304, 192, citizen1Pictures, &house17Facing};
+const NpcRecord npcBadgeResident1 = {304, 128, citizen1Pictures, &badgeResident1Facing};
+const NpcRecord npcBadgeResident2 = {304, 128, citizen1Pictures, &badgeResident2Facing};
+const NpcRecord npcBadgeResident3 = {304, 128, citizen1Pictures, &badgeResident3Facing};
+const NpcRecord npcBadgeResident4 = {304, 128, citizen1Pictures, &badgeResident4Facing};
+const NpcRecord npcBadgeResident5 = {304, 128, citizen1Pictures, &badgeResident5Facing};
+const NpcRecord npcBadgeResident6 = {304, 128, citizen1Pictures, &badgeResident6Facing};
+const NpcRecord npcBadgeResident7 = {304, 128, citizen1Pictures, &badgeResident7Facing};
+const NpcRecord npcMarkedHouseResident = {304, 192, citizen1Pictures, &markedHouseResidentFacing};
 // clang-format on
 
 // ---- Houses of chapter 3 ------------------------------------------------------------
-int house23Facing = kDirRight;
-int house24Facing = kDirLeft;
-int house25Facing = kDirUp;
+int smithFacing = kDirRight;
+int witnessFacing = kDirLeft;
+int recluseFacing = kDirUp;
 // clang-format off
 //                              x    y    pictures          facing
-const NpcRecord npcHouse23 = {304, 128, citizen1Pictures, &house23Facing};
-const NpcRecord npcHouse24 = {304, 128, citizen2Pictures, &house24Facing};
-const NpcRecord npcHouse25 = {256,  80, citizen2Pictures, &house25Facing};
+const NpcRecord npcSmith = {304, 128, citizen1Pictures, &smithFacing};
+const NpcRecord npcWitness = {304, 128, citizen2Pictures, &witnessFacing};
+const NpcRecord npcRecluse = {256,  80, citizen2Pictures, &recluseFacing};
 // clang-format on

@@ -10,18 +10,18 @@ const NpcRecord npcInnkeeper = {304, 128, citizen1Pictures, &innkeeperFacing};  
 
 // ---- Ring hall and the glittering spot ---------------------------------------
 const SpotRecord spotHammer = {288, 144};
-const SpotRecord spotEvent4 = {304, 248};
+const SpotRecord spotGlitter = {304, 248};
 int ringHallShown = 0;
 
 // ---- Errand houses of chapter 1 ---------------------------------------------
-int errandAFacing = kDirRight;
-int errandBFacing = kDirDown;
-int event7Facing = kDirUp;
-int event8Facing = kDirLeft;
+int firstPilgrimFacing = kDirRight;
+int householderFacing = kDirDown;
+int secondPilgrimFacing = kDirUp;
+int thirdPilgrimFacing = kDirLeft;
 // clang-format off
-//                              x    y    pictures          facing
-const NpcRecord npcErrandA = {400,  80, pilPictures,      &errandAFacing};
-const NpcRecord npcErrandB = {400, 144, citizen1Pictures, &errandBFacing};
-const NpcRecord npcEvent7  = {288,  40, pilPictures,      &event7Facing};
-const NpcRecord npcEvent8  = {208, 160, pilPictures,      &event8Facing};
+//                                     x    y    pictures          facing
+const NpcRecord npcFirstPilgrim  = {400,  80, pilPictures,      &firstPilgrimFacing};
+const NpcRecord npcHouseholder   = {400, 144, citizen1Pictures, &householderFacing};
+const NpcRecord npcSecondPilgrim = {288,  40, pilPictures,      &secondPilgrimFacing};
+const NpcRecord npcThirdPilgrim  = {208, 160, pilPictures,      &thirdPilgrimFacing};
 // clang-format on

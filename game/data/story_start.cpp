@@ -15,14 +15,14 @@ int storyVars[kStoryVarCount] = {
     0,                    // 13 unused
     0,                    // kStoryErrands, 0 to 7
     0, 0, 0,              // 15-17 unused
-    2, 2, 2, 2, 2, 2, 2,  // kStoryBadgeHouses, 18-24, events 10-16: 2 closed, 0 open, 1 visited
-    0,                    // kStoryHouse17: 0 closed, 1 open, 2 visited
+    2, 2, 2, 2, 2, 2, 2,  // kStoryBadgeHouses, 18-24: 2 closed, 0 open, 1 visited
+    0,                    // kStoryMarkedHouse: 0 closed, 1 open, 2 visited
     0,                    // 26 unused
     0,                    // kStoryBadgesVisited, 0 to 7
     0,                    // kStoryTimeFrozen
     0,                    // kStoryMarkerShown
     0,                    // kStoryChapter3Done, 0 to 3
-    0, 0, 0,              // kStoryChapter3Houses, 31-33, events 23-25: 0 closed, 1 open
+    0, 0, 0,              // kStoryChapter3Houses, 31-33: 0 closed, 1 open
     0, 0, 0, 0,           // 34-37 unused
     1,                    // kStoryChapter, 1 to 3
     2,                    // kStoryRoomCol
@@ -31,7 +31,6 @@ int storyVars[kStoryVarCount] = {
 // clang-format on
 static_assert(sizeof storyVars / sizeof storyVars[0] == kStoryVarCount);
 static_assert(kStoryInventory + kInventorySlots == kStoryMoney);
-static_assert(kStoryBadgeHouses + kBadgeHouseCount == kStoryHouse17);
-static_assert(kStoryBadgeHouses == 10 + kStoryBadgeHouseOffset);
+static_assert(kStoryBadgeHouses + kBadgeHouseCount == kStoryMarkedHouse);
 static_assert(kStoryChapter3Houses + kChapter3HouseCount == 34);
 static_assert(kStoryRoomRow == kStoryVarCount - 1);

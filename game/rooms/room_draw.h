@@ -10,7 +10,43 @@ extern const RoomLayout roomLayouts[kRoomLayoutCount];
 // Wall rules 0 to 15 are the plain walls of layouts 0 to 15; 16 the ring hall's
 // circle; 17 and 18 the stone rooms, blocked at their open edge. Others: nothing.
 constexpr int kWallRuleCount = 19;
+constexpr int kNoWallRule = 0;  // nothing blocks
 constexpr int kRingRule = 16;
+
+// The layouts by the walls they show (plain walls: top, bottom, right, left).
+enum RoomLayoutName : int {
+  kLayoutOpen,
+  kLayoutWallTop,
+  kLayoutWallBottom,
+  kLayoutWallRight,
+  kLayoutWallLeft,
+  kLayoutWallsTopRight,
+  kLayoutWallsTopLeft,
+  kLayoutWallsBottomRight,
+  kLayoutWallsBottomLeft,
+  kLayoutWallsRightLeft,
+  kLayoutWallsTopBottom,
+  kLayoutWallsTopRightLeft,
+  kLayoutWallsTopBottomRight,
+  kLayoutWallsTopBottomLeft,
+  kLayoutWallsBottomRightLeft,
+  kLayoutWallsAround,
+  kLayoutRingHall,
+  kLayoutStoneOpenTop,     // stone walls left, right and bottom
+  kLayoutStoneOpenBottom,  // stone walls top, left and right
+  kLayoutStoneRoom,        // stone walls on all four sides
+};
+
+// Beside each layout the wall rule that holds the hero inside its walls.
+// clang-format off
+constexpr int layoutWallRules[kRoomLayoutCount] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,  // the plain walls' own rules
+    kRingRule,                                              // the ring hall: the ring
+    17, 18,                                                 // held at the open edge too
+    15,                                                     // the stone room: all four sides
+};
+// clang-format on
+constexpr int WallRuleOf(int layout) { return layoutWallRules[layout]; }
 
 // The hero's blocking lines next to the walls.
 constexpr int kWallLineTop = 24;

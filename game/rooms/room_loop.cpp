@@ -156,9 +156,9 @@ void BeginRoomEvent() {
   WaitFrame(kSceneChangePauseMs);
 }
 
-void BeginRoomFrame(const RoomLayout& layout, int wallRule) {
+void BeginRoomFrame(int layout, int wallRule) {
   BeginDraw();
-  DrawRoom(layout, wallRule);
+  DrawRoom(roomLayouts[layout], wallRule);
 }
 
 void NoteContact(int answer, int state) {

@@ -36,8 +36,8 @@ void RoomWalkStep(const int* script);
 void BeginRoomEvent();
 
 // ---- The handler frame's common steps ---------------------------------------
-// Steps 1-2: BeginDraw, then the room's layout and wall rule.
-void BeginRoomFrame(const RoomLayout& layout, int wallRule);
+// Steps 1-2: BeginDraw, then layout `layout` of roomLayouts and the wall rule.
+void BeginRoomFrame(int layout, int wallRule);
 // A contact's answer: 1 sets roomEventState to state, anything else nothing.
 void NoteContact(int answer, int state);
 // Step 4: the frame is shown through presentHook.

@@ -1,5 +1,8 @@
-// Scenario records and the message window.
+// Scenario records and the message window. Records are named by
+// scenario_records.h, which the build writes from the labels of assets/scenario.txt.
 #pragma once
+
+#include "scenario_records.h"
 
 extern const char scenarioFileName[];  // "SCENARIO.111", in the working folder
 

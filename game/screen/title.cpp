@@ -75,7 +75,7 @@ void ShowIntro() {
   DrawImage(kMapLeft, kMapTop, introPicture, 1);  // now on the other buffer
   BeginDraw();
   WaitFrame(4);
-  LoadScenarioRecord(1);
+  LoadScenarioRecord(kRecordIntro);
   SelectDrawTarget(kFrontBuffer);
   TypeIntroText();
   SelectDrawTarget(kBackBuffer);

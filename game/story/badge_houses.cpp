@@ -13,18 +13,14 @@
 
 namespace {
 
-constexpr int kResidentLayout = 19;  // stone walls on all four sides
-constexpr int kResidentRule = 15;
+constexpr int kResidentLayout = kLayoutStoneRoom;
+constexpr int kMarkedHouseLayout = kLayoutWallsTopBottomLeft;
 constexpr int kMaxMiddleRecords = 3;
-
-constexpr int kRecordGreeting = 29;
-constexpr int kRecordBadgeGiven = 36;
-constexpr int kRecordMarkedHouse = 37;
 
 constexpr int kStageMarkedHouseVisited = 3;
 
 struct BadgeHouse {
-  int entranceLayout;         // entrance layout and wall rule share the number
+  int entranceLayout;         // drawn with its own wall rule
   int entranceDoor;           // side of the door to the resident's room
   bool entranceDoorFirst;     // door drawn before the hero (else after)
   int doorBack;               // side of the resident room's door
@@ -33,25 +29,34 @@ struct BadgeHouse {
   int middleRecords[kMaxMiddleRecords];  // 0 ends the list
 };
 
+// One row per house, kBuildingBadgeHouse1 to kBuildingBadgeHouse7.
 // clang-format off
-//   entrance  door   door first   back   door first   resident     middle records
+//   entrance                     door       door first  back       door first  resident
+//   middle records
 const BadgeHouse badgeHouses[kBadgeHouseCount] = {
-    {  5, kDirUp,    true,  kDirDown,  false, &npcHouse10, {32, 34, 35}},  // 10
-    { 14, kDirRight, true,  kDirLeft,  false, &npcHouse11, {30, 39,  0}},  // 11
-    { 12, kDirDown,  false, kDirUp,    true,  &npcHouse12, {30, 39,  0}},  // 12
-    { 11, kDirLeft,  false, kDirRight, true,  &npcHouse13, {30, 39,  0}},  // 13
-    { 12, kDirRight, false, kDirLeft,  true,  &npcHouse14, {33, 34, 39}},  // 14
-    { 13, kDirUp,    true,  kDirDown,  false, &npcHouse15, {31, 39,  0}},  // 15
-    { 11, kDirUp,    true,  kDirDown,  false, &npcHouse16, {31, 39,  0}},  // 16
+    {kLayoutWallsTopRight,        kDirUp,    true,  kDirDown,  false, &npcBadgeResident1,
+     {kRecordBadgeFirstHouse, kRecordBadgeLegend, kRecordBadgeFirstHouseGives}},
+    {kLayoutWallsBottomRightLeft, kDirRight, true,  kDirLeft,  false, &npcBadgeResident2,
+     {kRecordBadgeHeirloom, kRecordBadgeGives}},
+    {kLayoutWallsTopBottomRight,  kDirDown,  false, kDirUp,    true,  &npcBadgeResident3,
+     {kRecordBadgeHeirloom, kRecordBadgeGives}},
+    {kLayoutWallsTopRightLeft,    kDirLeft,  false, kDirRight, true,  &npcBadgeResident4,
+     {kRecordBadgeHeirloom, kRecordBadgeGives}},
+    {kLayoutWallsTopBottomRight,  kDirRight, false, kDirLeft,  true,  &npcBadgeResident5,
+     {kRecordBadgeStranger, kRecordBadgeLegend, kRecordBadgeGives}},
+    {kLayoutWallsTopBottomLeft,   kDirUp,    true,  kDirDown,  false, &npcBadgeResident6,
+     {kRecordBadgeHidden, kRecordBadgeGives}},
+    {kLayoutWallsTopRightLeft,    kDirUp,    true,  kDirDown,  false, &npcBadgeResident7,
+     {kRecordBadgeHidden, kRecordBadgeGives}},
 };
 // clang-format on
 
-const BadgeHouse& HouseOf(int house) { return badgeHouses[house - kFirstBadgeHouse]; }
-int& HouseVariable(int house) { return storyVars[house + kStoryBadgeHouseOffset]; }
+const BadgeHouse& HouseOf(int house) { return badgeHouses[house - kBuildingBadgeHouse1]; }
+int& HouseVariable(int house) { return storyVars[BadgeHouseVariable(house)]; }
 
 void EntranceFrame(int house) {
   const BadgeHouse& h = HouseOf(house);
-  BeginRoomFrame(roomLayouts[h.entranceLayout], h.entranceLayout);
+  BeginRoomFrame(h.entranceLayout, WallRuleOf(h.entranceLayout));
   if (h.entranceDoorFirst) {
     DrawDoor(h.entranceDoor, kEntryTilesDay);
     DrawHero();
@@ -65,7 +70,7 @@ void EntranceFrame(int house) {
 // The resident's room, before and after the visit alike.
 void ResidentFrame(int house) {
   const BadgeHouse& h = HouseOf(house);
-  BeginRoomFrame(roomLayouts[kResidentLayout], kResidentRule);
+  BeginRoomFrame(kResidentLayout, WallRuleOf(kResidentLayout));
   if (h.residentDoorFirst) {
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
     NoteContact(DrawNpcRecord(*h.resident), kRoomEventFirst);
@@ -82,15 +87,15 @@ void ResidentFrame(int house) {
 // its marker and stops the day/night cycle.
 void BadgeVisit(int house) {
   BeginRoomEvent();
-  ShowScenario(kRecordGreeting);
+  ShowScenario(kRecordBadgeGreeting);
   for (int record : HouseOf(house).middleRecords) {
     if (record != 0) ShowScenario(record);
   }
   AddItem(kItemBadge);
-  ShowScenario(kRecordBadgeGiven);
+  ShowScenario(kRecordBadgeReceived);
   storyVars[kStoryBadgesVisited] = storyVars[kStoryBadgesVisited] + 1;
   if (storyVars[kStoryBadgesVisited] == kBadgeHouseCount) {
-    storyVars[kStoryHouse17] = 1;
+    storyVars[kStoryMarkedHouse] = 1;
     storyVars[kStoryMarkerShown] = 1;
     storyVars[kStoryTimeFrozen] = 1;
   }
@@ -103,9 +108,8 @@ void BadgeVisit(int house) {
 // The marked house's one room. Its top door never opens, and its answer is
 // not looked at: pushing it does nothing.
 void MarkedHouseFrame() {
-  constexpr int kMarkedHouseLayout = 13;
-  BeginRoomFrame(roomLayouts[kMarkedHouseLayout], kMarkedHouseLayout);
-  NoteContact(DrawNpcRecord(npcHouse17), kRoomEventFirst);
+  BeginRoomFrame(kMarkedHouseLayout, WallRuleOf(kMarkedHouseLayout));
+  NoteContact(DrawNpcRecord(npcMarkedHouseResident), kRoomEventFirst);
   DrawClosedDoor(kDirUp);
   DrawHero();
   PresentRoomFrame();
@@ -122,43 +126,28 @@ template <int kHouse> void BadgeHouseRoom() {
 
 template <int kHouse> void BadgeHouseDone() {
   ResidentFrame(kHouse);
-  if (roomEventState == kRoomEventFirst) RunOneRecordEvent(kRecordAlreadyDone);
+  if (roomEventState == kRoomEventFirst) RunOneRecordEvent(kRecordNothingMore);
 }
 
-template void BadgeHouseEntrance<10>();
-template void BadgeHouseEntrance<11>();
-template void BadgeHouseEntrance<12>();
-template void BadgeHouseEntrance<13>();
-template void BadgeHouseEntrance<14>();
-template void BadgeHouseEntrance<15>();
-template void BadgeHouseEntrance<16>();
-template void BadgeHouseRoom<10>();
-template void BadgeHouseRoom<11>();
-template void BadgeHouseRoom<12>();
-template void BadgeHouseRoom<13>();
-template void BadgeHouseRoom<14>();
-template void BadgeHouseRoom<15>();
-template void BadgeHouseRoom<16>();
-template void BadgeHouseDone<10>();
-template void BadgeHouseDone<11>();
-template void BadgeHouseDone<12>();
-template void BadgeHouseDone<13>();
-template void BadgeHouseDone<14>();
-template void BadgeHouseDone<15>();
-template void BadgeHouseDone<16>();
+#define INSTANTIATE_BADGE_HOUSE(house)       \
+  template void BadgeHouseEntrance<house>(); \
+  template void BadgeHouseRoom<house>();     \
+  template void BadgeHouseDone<house>();
+FOR_EACH_BADGE_HOUSE(INSTANTIATE_BADGE_HOUSE)
+#undef INSTANTIATE_BADGE_HOUSE
 
-void House17Room() {
+void MarkedHouseRoom() {
   MarkedHouseFrame();
   if (roomEventState != kRoomEventFirst) return;
   BeginRoomEvent();
   ShowScenario(kRecordMarkedHouse);
-  storyVars[kStoryHouse17] = 2;
+  storyVars[kStoryMarkedHouse] = 2;
   RebuildRooms();
   storyVars[kStoryStage] = kStageMarkedHouseVisited;
   roomEventState = kRoomEventNone;
 }
 
-void House17Done() {
+void MarkedHouseDone() {
   MarkedHouseFrame();
-  if (roomEventState == kRoomEventFirst) RunOneRecordEvent(kRecordAlreadyDone);
+  if (roomEventState == kRoomEventFirst) RunOneRecordEvent(kRecordNothingMore);
 }

@@ -1,6 +1,7 @@
-// The three houses that open when the hammer is taken: houses 23 and 24 have
-// an entrance and a resident's room behind a door, house 25 is one room whose
-// door never opens. The third visit, whichever house, ends the chapter.
+// The three houses that open when the hammer is taken: the smithy and the
+// witness's house have an entrance and a resident's room behind a door, the
+// locked house is one room whose door never opens. The third visit, whichever
+// house, ends the chapter.
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
@@ -14,15 +15,12 @@
 
 namespace {
 
-constexpr int kFirstHouse = 23;
-constexpr int kResidentLayout = 19;  // stone walls on all four sides
-constexpr int kResidentRule = 15;
-constexpr int kSingleRoomLayout = 7;  // house 25: walls right and bottom
-constexpr int kRecordDoorShut = 8;
+constexpr int kResidentLayout = kLayoutStoneRoom;
+constexpr int kSingleRoomLayout = kLayoutWallsBottomRight;  // the locked house
 constexpr int kStageHousesDone = 2;
 
 struct Chapter3House {
-  int entranceLayout;   // layout and wall rule share the number; 0 for none
+  int entranceLayout;   // drawn with its own wall rule; -1 for none
   int entranceDoor;     // side of the door to the resident's room
   int doorBack;         // side of the resident room's door
   const NpcRecord* resident;
@@ -30,17 +28,18 @@ struct Chapter3House {
   int record;           // the resident's record at the visit
 };
 
+// One row per house: the smithy, the witness's house, the locked house.
 // clang-format off
-//   entrance   door       back       resident     item taken   record
+//   entrance                    door       back       resident      item taken   record
 const Chapter3House chapter3Houses[kChapter3HouseCount] = {
-    { 12, kDirRight, kDirLeft,  &npcHouse23, kItemHammer, 42},  // 23
-    { 13, kDirLeft,  kDirRight, &npcHouse24, kItemNone,   43},  // 24
-    {  0, 0,         0,         &npcHouse25, kItemNone,   44},  // 25: one room
+    {kLayoutWallsTopBottomRight, kDirRight, kDirLeft,  &npcSmith,    kItemHammer, kRecordSmithTakesHammer},
+    {kLayoutWallsTopBottomLeft,  kDirLeft,  kDirRight, &npcWitness,  kItemNone,   kRecordHideoutTold},
+    {-1,                         0,         0,         &npcRecluse,  kItemNone,   kRecordLockedInHouse},
 };
 // clang-format on
 
-const Chapter3House& HouseOf(int house) { return chapter3Houses[house - kFirstHouse]; }
-int& HouseState(int house) { return storyVars[kStoryChapter3Houses + house - kFirstHouse]; }
+const Chapter3House& HouseOf(int house) { return chapter3Houses[house - kBuildingSmithy]; }
+int& HouseState(int house) { return storyVars[Chapter3HouseVariable(house)]; }
 
 void NoteResident(const NpcRecord& npc) {
   NoteContact(DrawNpcRecord(npc), kRoomEventFirst);
@@ -48,23 +47,23 @@ void NoteResident(const NpcRecord& npc) {
 
 void EntranceFrame(int house) {
   const Chapter3House& h = HouseOf(house);
-  BeginRoomFrame(roomLayouts[h.entranceLayout], h.entranceLayout);
+  BeginRoomFrame(h.entranceLayout, WallRuleOf(h.entranceLayout));
   DrawDoor(h.entranceDoor, kEntryTilesDay);
   DrawHero();
   PresentRoomFrame();
 }
 
-// The resident's room, before and after the visit alike; house 25's single
-// room, with its door that does not open (a push on it is contact 2).
+// The resident's room, before and after the visit alike; the locked house's
+// single room, with its door that does not open (a push on it is contact 2).
 void ResidentFrame(int house) {
   const Chapter3House& h = HouseOf(house);
-  if (h.entranceLayout == 0) {
-    BeginRoomFrame(roomLayouts[kSingleRoomLayout], kSingleRoomLayout);
+  if (h.entranceLayout < 0) {
+    BeginRoomFrame(kSingleRoomLayout, WallRuleOf(kSingleRoomLayout));
     NoteResident(*h.resident);
     DrawHero();
     NoteContact(DrawClosedDoor(kDirDown), kRoomEventSecond);
   } else {
-    BeginRoomFrame(roomLayouts[kResidentLayout], kResidentRule);
+    BeginRoomFrame(kResidentLayout, WallRuleOf(kResidentLayout));
     NoteResident(*h.resident);
     DrawHero();
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
@@ -95,24 +94,24 @@ template <int kHouse> void ChapterThreeRoom() {
   if (roomEventState == kRoomEventFirst) {
     Chapter3Visit(kHouse);
   } else if (roomEventState == kRoomEventSecond) {
-    RunOneRecordEvent(kRecordDoorShut);
+    RunOneRecordEvent(kRecordLockedDoor);
   }
 }
 
 template <int kHouse> void ChapterThreeDone() {
   ResidentFrame(kHouse);
   if (roomEventState == kRoomEventFirst) {
-    RunOneRecordEvent(kRecordAlreadyDone);
+    RunOneRecordEvent(kRecordNothingMore);
   } else if (roomEventState == kRoomEventSecond) {
-    RunOneRecordEvent(kRecordDoorShut);
+    RunOneRecordEvent(kRecordLockedDoor);
   }
 }
 
-template void ChapterThreeEntrance<23>();
-template void ChapterThreeEntrance<24>();
-template void ChapterThreeRoom<23>();
-template void ChapterThreeRoom<24>();
-template void ChapterThreeRoom<25>();
-template void ChapterThreeDone<23>();
-template void ChapterThreeDone<24>();
-template void ChapterThreeDone<25>();
+template void ChapterThreeEntrance<kBuildingSmithy>();
+template void ChapterThreeEntrance<kBuildingWitnessHouse>();
+template void ChapterThreeRoom<kBuildingSmithy>();
+template void ChapterThreeRoom<kBuildingWitnessHouse>();
+template void ChapterThreeRoom<kBuildingLockedHouse>();
+template void ChapterThreeDone<kBuildingSmithy>();
+template void ChapterThreeDone<kBuildingWitnessHouse>();
+template void ChapterThreeDone<kBuildingLockedHouse>();

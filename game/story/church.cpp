@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr int kEntranceLayout = 1;  // a wall along the top row, with the door
-constexpr int kNaveLayout = 17;     // stone walls left, right and bottom; open top
-constexpr int kBishopLayout = 18;   // stone walls top, left and right; open bottom
-
 constexpr int kDoorTop = 1;
 constexpr int kDoorBottom = 2;
 
@@ -31,7 +27,7 @@ constexpr int kPassageEntryX = 304;
 // The frame all nine bishop's-room handlers share. Answers true when the
 // handler's event is due; BeginRoomEvent has then been run.
 bool BishopRoomFrame(int trigger) {
-  BeginRoomFrame(roomLayouts[kBishopLayout], kBishopLayout);
+  BeginRoomFrame(kLayoutStoneOpenBottom, WallRuleOf(kLayoutStoneOpenBottom));
   if (heroY == kBishopRoomBottomY && heroBumpDir == kDirDown) {
     RequestRoomChange(1, 0, kPassageEntryX, kNaveTopY, kRoomChangeQuiet, kEntryTilesKeep);
   }
@@ -46,14 +42,14 @@ bool BishopRoomFrame(int trigger) {
 }  // namespace
 
 void ChurchEntranceRoom() {
-  BeginRoomFrame(roomLayouts[kEntranceLayout], kEntranceLayout);
+  BeginRoomFrame(kLayoutWallTop, WallRuleOf(kLayoutWallTop));
   DrawDoor(kDoorTop, kEntryTilesDay);  // the nave shows the day sheets even at night
   DrawHero();
   PresentRoomFrame();
 }
 
 void ChurchNaveRoom() {
-  BeginRoomFrame(roomLayouts[kNaveLayout], kNaveLayout);
+  BeginRoomFrame(kLayoutStoneOpenTop, WallRuleOf(kLayoutStoneOpenTop));
   // Deliberately before the door: on the door spot the door covers his feet.
   DrawHero();
   if (heroY == kNaveTopY && heroBumpDir == kDirUp) {
@@ -66,8 +62,8 @@ void ChurchNaveRoom() {
 void BishopRoomPrologue() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
   RemoveItem(kItemLetter);
-  ShowScenario(2);
-  ShowScenario(3);
+  ShowScenario(kRecordBishopTakesLetter);
+  ShowScenario(kRecordBishopReadsLetter);
   storyVars[kStoryChapter] = 1;
   SelectChapterTable();
   storyVars[kStoryStage] = 2;
@@ -78,9 +74,9 @@ void BishopRoomPrologue() {
 
 void BishopRoomPrologueEnd() {
   if (!BishopRoomFrame(kRoomEventContinue)) return;
-  ShowScenario(4);
-  ShowScenario(5);
-  ShowScenario(15);
+  ShowScenario(kRecordBishopAsksHelp);
+  ShowScenario(kRecordBishopWarns);
+  ShowScenario(kRecordBishopFirstTask);
   storyVars[kStoryStage] = 1;
   RebuildRooms();
   ShowStatus();  // the first status with stage 1: health and money appear
@@ -89,17 +85,17 @@ void BishopRoomPrologueEnd() {
 
 void BishopRoomWaiting() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
-  ShowScenario(6);
-  WaitAnswerKeysReleased();  // mended: the key that closed record 6 is no answer
-  if (AskYesNo(7) == 0) GameOver();
+  ShowScenario(kRecordBishopWaiting);
+  WaitAnswerKeysReleased();  // mended: the key that closed the last record is no answer
+  if (AskYesNo(kRecordYesNoQuestion) == 0) GameOver();
   roomEventState = kRoomEventNone;
 }
 
 void BishopRoomChapter1End() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
-  ShowScenario(23);
-  ShowScenario(24);
-  ShowScenario(25);
+  ShowScenario(kRecordBishopHearsReport);
+  ShowScenario(kRecordBishopTellsOfKnights);
+  ShowScenario(kRecordBishopAsksToWait);
   storyVars[kStoryChapter] = 2;
   SelectChapterTable();
   storyVars[kStoryStage] = 2;
@@ -110,9 +106,9 @@ void BishopRoomChapter1End() {
 
 void BishopRoomChapter2Start() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
-  ShowScenario(26);
-  ShowScenario(27);
-  ShowScenario(28);
+  ShowScenario(kRecordBishopHousesTold);
+  ShowScenario(kRecordBishopCollectBadges);
+  ShowScenario(kRecordBishopByDayOnly);
   for (int house = 0; house < kBadgeHouseCount; ++house) storyVars[kStoryBadgeHouses + house] = 0;
   storyVars[kStoryStage] = 1;
   RebuildRooms();
@@ -121,9 +117,9 @@ void BishopRoomChapter2Start() {
 
 void BishopRoomChapter2End() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
-  ShowScenario(38);
+  ShowScenario(kRecordBishopTakesBadges);
   RemoveItem(kItemBadge);  // every slot that holds one
-  storyVars[kStoryHouse17] = 0;
+  storyVars[kStoryMarkedHouse] = 0;
   storyVars[kStoryMarkerShown] = 0;
   storyVars[kStoryTimeFrozen] = 0;
   storyVars[kStoryChapter] = 3;
@@ -136,10 +132,10 @@ void BishopRoomChapter2End() {
 
 void BishopRoomChapter3End() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
-  ShowScenario(45);
-  ShowScenario(46);
-  ShowScenario(47);
-  ShowScenario(48);
+  ShowScenario(kRecordBishopPraises);
+  ShowScenario(kRecordBellRings);
+  ShowScenario(kRecordAssassinsFlee);
+  ShowScenario(kRecordBishopThanksLetter);
   eventTable = EndingTable;
   RebuildRooms();
   SkipNextInput();
@@ -148,13 +144,13 @@ void BishopRoomChapter3End() {
 
 void BishopRoomEnding() {
   if (!BishopRoomFrame(kRoomEventContinue)) return;
-  ShowScenario(49);
+  ShowScenario(kRecordEnding);
   DissolveMapArea();
   EndGame();
 }
 
 void BishopRoomNight() {
   if (!BishopRoomFrame(kRoomEventFirst)) return;
-  ShowScenario(10);
+  ShowScenario(kRecordBishopNight);
   roomEventState = kRoomEventNone;
 }

@@ -1,5 +1,6 @@
-// The three errand houses of chapter 1 (event codes 6, 7 and 8), visited in
-// that order. Each is one room without doors; the errand counter leads the
+// The three errand houses of chapter 1, visited in this order: the
+// householder's, where the first pilgrim stays, then the second and the third
+// pilgrim's. Each is one room without doors; the errand counter leads the
 // chapter-1 table from one house to the next.
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
@@ -13,22 +14,16 @@
 
 namespace {
 
-// Each house draws layout k with wall rule k: walls where the town blocks.
-constexpr int kHouse6Layout = 9;
-constexpr int kHouse7Layout = 5;
-constexpr int kHouse8Layout = 9;
-
-constexpr int kRecordNothingMore = 18;
-constexpr int kRecordHouseholder = 50;
-constexpr int kRecordFirstPilgrim = 16;   // and 17
-constexpr int kRecordSecondPilgrim = 19;  // and 20
-constexpr int kRecordThirdPilgrim = 21;   // and 22
+// Each house draws a layout with its own wall rule: walls where the town blocks.
+constexpr int kFirstPilgrimLayout = kLayoutWallsRightLeft;
+constexpr int kSecondPilgrimLayout = kLayoutWallsTopRight;
+constexpr int kThirdPilgrimLayout = kLayoutWallsRightLeft;
 
 // Errand counter values (storyVars[kStoryErrands]); 2, 4 and 6 last only for a rebuild.
 constexpr int kErrandsHouseholderSpoke = 1;
-constexpr int kErrandsHouse6Done = 2;
-constexpr int kErrandsHouse7Done = 4;
-constexpr int kErrandsHouse8Done = 6;
+constexpr int kErrandsFirstPilgrimDone = 2;
+constexpr int kErrandsSecondPilgrimDone = 4;
+constexpr int kErrandsThirdPilgrimDone = 6;
 
 constexpr int kStateFirstPerson = kRoomEventFirst;
 constexpr int kStateSecondPerson = kRoomEventSecond;
@@ -40,17 +35,17 @@ void DrawPerson(const NpcRecord& person, int state) {
   NoteContact(DrawNpcRecord(person), state);
 }
 
-// The event-6 house: the second person's push, tested second, wins.
-void DrawHouse6() {
-  BeginRoomFrame(roomLayouts[kHouse6Layout], kHouse6Layout);
-  DrawPerson(npcErrandA, kStateFirstPerson);
-  DrawPerson(npcErrandB, kStateSecondPerson);
+// The householder's house: the householder's push, tested second, wins.
+void DrawFirstPilgrimHouse() {
+  BeginRoomFrame(kFirstPilgrimLayout, WallRuleOf(kFirstPilgrimLayout));
+  DrawPerson(npcFirstPilgrim, kStateFirstPerson);
+  DrawPerson(npcHouseholder, kStateSecondPerson);
   DrawHero();
   PresentRoomFrame();
 }
 
 void DrawOnePersonHouse(int layout, const NpcRecord& person) {
-  BeginRoomFrame(roomLayouts[layout], layout);
+  BeginRoomFrame(layout, WallRuleOf(layout));
   DrawPerson(person, kStateFirstPerson);
   DrawHero();
   PresentRoomFrame();
@@ -62,12 +57,12 @@ void NothingMoreEvent() {
   roomEventState = kRoomEventNone;
 }
 
-// Two records, then the counter through the value that makes the rebuild
-// install the house's done handler, then on to the value that opens the next house.
-void ErrandDoneEvent(int firstRecord, int passingCount) {
+// The pilgrim's two records, then the counter through the value that makes the
+// rebuild install the house's done handler, then on to the value that opens the next house.
+void ErrandDoneEvent(int firstRecord, int secondRecord, int passingCount) {
   BeginRoomEvent();
   ShowScenario(firstRecord);
-  ShowScenario(firstRecord + 1);
+  ShowScenario(secondRecord);
   storyVars[kStoryErrands] = passingCount;
   RebuildRooms();
   storyVars[kStoryErrands] = passingCount + 1;
@@ -77,50 +72,52 @@ void ErrandDoneEvent(int firstRecord, int passingCount) {
 }  // namespace
 
 void ErrandHouseFirst() {
-  DrawHouse6();
+  DrawFirstPilgrimHouse();
   if (roomEventState == kStateFirstPerson) {
     NothingMoreEvent();
   } else if (roomEventState == kStateSecondPerson) {
     BeginRoomEvent();
-    ShowScenario(kRecordHouseholder);
+    ShowScenario(kRecordHouseholderPointsToPilgrim);
     storyVars[kStoryErrands] = kErrandsHouseholderSpoke;
-    RebuildRooms();  // ErrandHouseSecond: the first person now has the errand
+    RebuildRooms();  // ErrandHouseSecond: the first pilgrim now has the errand
     roomEventState = kRoomEventNone;
   }
 }
 
 void ErrandHouseSecond() {
-  DrawHouse6();
+  DrawFirstPilgrimHouse();
   if (roomEventState == kStateFirstPerson) {
-    ErrandDoneEvent(kRecordFirstPilgrim, kErrandsHouse6Done);
+    ErrandDoneEvent(kRecordFirstPilgrim, kRecordFirstPilgrimSendsOn, kErrandsFirstPilgrimDone);
   } else if (roomEventState == kStateSecondPerson) {
     NothingMoreEvent();
   }
 }
 
 void ErrandHouseDone() {
-  DrawHouse6();
+  DrawFirstPilgrimHouse();
   if (roomEventState == kStateFirstPerson || roomEventState == kStateSecondPerson) NothingMoreEvent();
 }
 
-void ErrandHouse7() {
-  DrawOnePersonHouse(kHouse7Layout, npcEvent7);
-  if (roomEventState == kStateFirstPerson) ErrandDoneEvent(kRecordSecondPilgrim, kErrandsHouse7Done);
+void ErrandHouseSecondPilgrim() {
+  DrawOnePersonHouse(kSecondPilgrimLayout, npcSecondPilgrim);
+  if (roomEventState == kStateFirstPerson) {
+    ErrandDoneEvent(kRecordSecondPilgrim, kRecordSecondPilgrimSendsOn, kErrandsSecondPilgrimDone);
+  }
 }
 
-void ErrandHouse7Done() {
-  DrawOnePersonHouse(kHouse7Layout, npcEvent7);
+void ErrandHouseSecondPilgrimDone() {
+  DrawOnePersonHouse(kSecondPilgrimLayout, npcSecondPilgrim);
   if (roomEventState == kStateFirstPerson) NothingMoreEvent();
 }
 
-void ErrandHouse8() {
-  DrawOnePersonHouse(kHouse8Layout, npcEvent8);
+void ErrandHouseThirdPilgrim() {
+  DrawOnePersonHouse(kThirdPilgrimLayout, npcThirdPilgrim);
   if (roomEventState != kStateFirstPerson) return;
-  ErrandDoneEvent(kRecordThirdPilgrim, kErrandsHouse8Done);
+  ErrandDoneEvent(kRecordThirdPilgrim, kRecordThirdPilgrimSendsBack, kErrandsThirdPilgrimDone);
   storyVars[kStoryStage] = kStageErrandsDone;  // only now may the bishop end the chapter
 }
 
-void ErrandHouse8Done() {
-  DrawOnePersonHouse(kHouse8Layout, npcEvent8);
+void ErrandHouseThirdPilgrimDone() {
+  DrawOnePersonHouse(kThirdPilgrimLayout, npcThirdPilgrim);
   if (roomEventState == kStateFirstPerson) NothingMoreEvent();
 }

@@ -15,7 +15,7 @@ struct CellWrite {
   RoomHandler handler;  // nullptr ends the row's list
 };
 
-// One row: the event code, the condition storyVars[storyIndex] == value,
+// One row: the building code, the condition storyVars[storyIndex] == value,
 // and the cells written, the entrance (2,2) first.
 struct EventRow {
   int code;
@@ -29,94 +29,96 @@ struct EventRowGroup {
   int count;
 };
 
-constexpr int kChurchDoor = -1;
-
 // clang-format off
 #define CHURCH(bishop) {{2, 2, ChurchEntranceRoom}, {1, 2, ChurchNaveRoom}, {0, 2, bishop}}
 #define ONE_ROOM(room) {{2, 2, room}, {}, {}}
 #define TWO_ROOMS(entrance, row, column, room) {{2, 2, entrance}, {row, column, room}, {}}
+#define BADGE_HOUSE(house, row, column, room) TWO_ROOMS(BadgeHouseEntrance<house>, row, column, room<house>)
+#define CHAPTER3_HOUSE(house, row, column, room) TWO_ROOMS(ChapterThreeEntrance<house>, row, column, room<house>)
 
-//  code         condition            cells written
+//  code                         condition                     cells written
 const EventRow prologueRows[] = {
-  {kChurchDoor, kNoCondition,  0,    CHURCH(BishopRoomPrologue)},
+  {kBuildingChurch,             kNoCondition,              0,  CHURCH(BishopRoomPrologue)},
 };
 
 const EventRow innDayRows[] = {
-  {1,           kStoryInnRest, 0,    TWO_ROOMS(InnEntranceRoom, 2, 1, InnRoomDay)},
-  {1,           kStoryInnRest, 1,    TWO_ROOMS(InnEntranceRoom, 2, 1, InnRoomRested)},
+  {kBuildingInn,                kStoryInnRest,             0,  TWO_ROOMS(InnEntranceRoom, 2, 1, InnRoomDay)},
+  {kBuildingInn,                kStoryInnRest,             1,  TWO_ROOMS(InnEntranceRoom, 2, 1, InnRoomRested)},
 };
 
 const EventRow ringHallClosedRows[] = {
-  {2,           kStoryRingHall, 0,   ONE_ROOM(RingHallRoom)},
+  {kBuildingRingHall,           kStoryRingHall,            0,  ONE_ROOM(RingHallRoom)},
 };
 
 const EventRow glitterRows[] = {
-  {4,           kStoryGlitterSpot, 0, ONE_ROOM(GlitterRoom)},
+  {kBuildingGlitterSpot,        kStoryGlitterSpot,         0,  ONE_ROOM(GlitterRoom)},
 };
 
 const EventRow chapter1Rows[] = {
-  {kChurchDoor, kStoryStage,   1,    CHURCH(BishopRoomWaiting)},
-  {kChurchDoor, kStoryStage,   2,    CHURCH(BishopRoomPrologueEnd)},
-  {kChurchDoor, kStoryStage,   3,    CHURCH(BishopRoomChapter1End)},
-  {6,           kStoryErrands, 0,    ONE_ROOM(ErrandHouseFirst)},
-  {6,           kStoryErrands, 1,    ONE_ROOM(ErrandHouseSecond)},
-  {6,           kStoryErrands, 2,    ONE_ROOM(ErrandHouseDone)},
-  {7,           kStoryErrands, 3,    ONE_ROOM(ErrandHouse7)},
-  {7,           kStoryErrands, 4,    ONE_ROOM(ErrandHouse7Done)},
-  {8,           kStoryErrands, 5,    ONE_ROOM(ErrandHouse8)},
-  {8,           kStoryErrands, 6,    ONE_ROOM(ErrandHouse8Done)},
+  {kBuildingChurch,             kStoryStage,               1,  CHURCH(BishopRoomWaiting)},
+  {kBuildingChurch,             kStoryStage,               2,  CHURCH(BishopRoomPrologueEnd)},
+  {kBuildingChurch,             kStoryStage,               3,  CHURCH(BishopRoomChapter1End)},
+  {kBuildingFirstPilgrimHouse,  kStoryErrands,             0,  ONE_ROOM(ErrandHouseFirst)},
+  {kBuildingFirstPilgrimHouse,  kStoryErrands,             1,  ONE_ROOM(ErrandHouseSecond)},
+  {kBuildingFirstPilgrimHouse,  kStoryErrands,             2,  ONE_ROOM(ErrandHouseDone)},
+  {kBuildingSecondPilgrimHouse, kStoryErrands,             3,  ONE_ROOM(ErrandHouseSecondPilgrim)},
+  {kBuildingSecondPilgrimHouse, kStoryErrands,             4,  ONE_ROOM(ErrandHouseSecondPilgrimDone)},
+  {kBuildingThirdPilgrimHouse,  kStoryErrands,             5,  ONE_ROOM(ErrandHouseThirdPilgrim)},
+  {kBuildingThirdPilgrimHouse,  kStoryErrands,             6,  ONE_ROOM(ErrandHouseThirdPilgrimDone)},
 };
 
 const EventRow chapter2Rows[] = {
-  {kChurchDoor, kStoryStage,   1,    CHURCH(BishopRoomWaiting)},
-  {kChurchDoor, kStoryStage,   2,    CHURCH(BishopRoomChapter2Start)},
-  {kChurchDoor, kStoryStage,   3,    CHURCH(BishopRoomChapter2End)},
-  {10,          18,            0,    TWO_ROOMS(BadgeHouseEntrance<10>, 1, 2, BadgeHouseRoom<10>)},
-  {10,          18,            1,    TWO_ROOMS(BadgeHouseEntrance<10>, 1, 2, BadgeHouseDone<10>)},
-  {11,          19,            0,    TWO_ROOMS(BadgeHouseEntrance<11>, 2, 3, BadgeHouseRoom<11>)},
-  {11,          19,            1,    TWO_ROOMS(BadgeHouseEntrance<11>, 2, 3, BadgeHouseDone<11>)},
-  {12,          20,            0,    TWO_ROOMS(BadgeHouseEntrance<12>, 3, 2, BadgeHouseRoom<12>)},
-  {12,          20,            1,    TWO_ROOMS(BadgeHouseEntrance<12>, 3, 2, BadgeHouseDone<12>)},
-  {13,          21,            0,    TWO_ROOMS(BadgeHouseEntrance<13>, 2, 1, BadgeHouseRoom<13>)},
-  {13,          21,            1,    TWO_ROOMS(BadgeHouseEntrance<13>, 2, 1, BadgeHouseDone<13>)},
-  {14,          22,            0,    TWO_ROOMS(BadgeHouseEntrance<14>, 2, 3, BadgeHouseRoom<14>)},
-  {14,          22,            1,    TWO_ROOMS(BadgeHouseEntrance<14>, 2, 3, BadgeHouseDone<14>)},
-  {15,          23,            0,    TWO_ROOMS(BadgeHouseEntrance<15>, 1, 2, BadgeHouseRoom<15>)},
-  {15,          23,            1,    TWO_ROOMS(BadgeHouseEntrance<15>, 1, 2, BadgeHouseDone<15>)},
-  {16,          24,            0,    TWO_ROOMS(BadgeHouseEntrance<16>, 1, 2, BadgeHouseRoom<16>)},
-  {16,          24,            1,    TWO_ROOMS(BadgeHouseEntrance<16>, 1, 2, BadgeHouseDone<16>)},
-  {17,          kStoryHouse17, 1,    ONE_ROOM(House17Room)},
-  {17,          kStoryHouse17, 2,    ONE_ROOM(House17Done)},
+  {kBuildingChurch,             kStoryStage,               1,  CHURCH(BishopRoomWaiting)},
+  {kBuildingChurch,             kStoryStage,               2,  CHURCH(BishopRoomChapter2Start)},
+  {kBuildingChurch,             kStoryStage,               3,  CHURCH(BishopRoomChapter2End)},
+  {kBuildingBadgeHouse1,        kStoryBadgeHouses + 0,     0,  BADGE_HOUSE(kBuildingBadgeHouse1, 1, 2, BadgeHouseRoom)},
+  {kBuildingBadgeHouse1,        kStoryBadgeHouses + 0,     1,  BADGE_HOUSE(kBuildingBadgeHouse1, 1, 2, BadgeHouseDone)},
+  {kBuildingBadgeHouse2,        kStoryBadgeHouses + 1,     0,  BADGE_HOUSE(kBuildingBadgeHouse2, 2, 3, BadgeHouseRoom)},
+  {kBuildingBadgeHouse2,        kStoryBadgeHouses + 1,     1,  BADGE_HOUSE(kBuildingBadgeHouse2, 2, 3, BadgeHouseDone)},
+  {kBuildingBadgeHouse3,        kStoryBadgeHouses + 2,     0,  BADGE_HOUSE(kBuildingBadgeHouse3, 3, 2, BadgeHouseRoom)},
+  {kBuildingBadgeHouse3,        kStoryBadgeHouses + 2,     1,  BADGE_HOUSE(kBuildingBadgeHouse3, 3, 2, BadgeHouseDone)},
+  {kBuildingBadgeHouse4,        kStoryBadgeHouses + 3,     0,  BADGE_HOUSE(kBuildingBadgeHouse4, 2, 1, BadgeHouseRoom)},
+  {kBuildingBadgeHouse4,        kStoryBadgeHouses + 3,     1,  BADGE_HOUSE(kBuildingBadgeHouse4, 2, 1, BadgeHouseDone)},
+  {kBuildingBadgeHouse5,        kStoryBadgeHouses + 4,     0,  BADGE_HOUSE(kBuildingBadgeHouse5, 2, 3, BadgeHouseRoom)},
+  {kBuildingBadgeHouse5,        kStoryBadgeHouses + 4,     1,  BADGE_HOUSE(kBuildingBadgeHouse5, 2, 3, BadgeHouseDone)},
+  {kBuildingBadgeHouse6,        kStoryBadgeHouses + 5,     0,  BADGE_HOUSE(kBuildingBadgeHouse6, 1, 2, BadgeHouseRoom)},
+  {kBuildingBadgeHouse6,        kStoryBadgeHouses + 5,     1,  BADGE_HOUSE(kBuildingBadgeHouse6, 1, 2, BadgeHouseDone)},
+  {kBuildingBadgeHouse7,        kStoryBadgeHouses + 6,     0,  BADGE_HOUSE(kBuildingBadgeHouse7, 1, 2, BadgeHouseRoom)},
+  {kBuildingBadgeHouse7,        kStoryBadgeHouses + 6,     1,  BADGE_HOUSE(kBuildingBadgeHouse7, 1, 2, BadgeHouseDone)},
+  {kBuildingMarkedHouse,        kStoryMarkedHouse,         1,  ONE_ROOM(MarkedHouseRoom)},
+  {kBuildingMarkedHouse,        kStoryMarkedHouse,         2,  ONE_ROOM(MarkedHouseDone)},
 };
 
 const EventRow chapter3Rows[] = {
-  {kChurchDoor, kStoryStage,    1,   CHURCH(BishopRoomWaiting)},
-  {kChurchDoor, kStoryStage,    2,   CHURCH(BishopRoomChapter3End)},
-  {2,           kStoryRingHall, 0,   ONE_ROOM(RingHallFirstVisit)},
-  {2,           kStoryRingHall, 1,   ONE_ROOM(RingHallHammerRoom)},
-  {2,           kStoryRingHall, 2,   ONE_ROOM(RingHallEmptyRoom)},
-  {2,           kStoryRingHall, 3,   ONE_ROOM(RingHallRoom)},
-  {23,          31,             1,   TWO_ROOMS(ChapterThreeEntrance<23>, 2, 3, ChapterThreeRoom<23>)},
-  {23,          31,             2,   TWO_ROOMS(ChapterThreeEntrance<23>, 2, 3, ChapterThreeDone<23>)},
-  {24,          32,             1,   TWO_ROOMS(ChapterThreeEntrance<24>, 2, 1, ChapterThreeRoom<24>)},
-  {24,          32,             2,   TWO_ROOMS(ChapterThreeEntrance<24>, 2, 1, ChapterThreeDone<24>)},
-  {25,          33,             1,   ONE_ROOM(ChapterThreeRoom<25>)},
-  {25,          33,             2,   ONE_ROOM(ChapterThreeDone<25>)},
+  {kBuildingChurch,             kStoryStage,               1,  CHURCH(BishopRoomWaiting)},
+  {kBuildingChurch,             kStoryStage,               2,  CHURCH(BishopRoomChapter3End)},
+  {kBuildingRingHall,           kStoryRingHall,            0,  ONE_ROOM(RingHallFirstVisit)},
+  {kBuildingRingHall,           kStoryRingHall,            1,  ONE_ROOM(RingHallHammerRoom)},
+  {kBuildingRingHall,           kStoryRingHall,            2,  ONE_ROOM(RingHallEmptyRoom)},
+  {kBuildingRingHall,           kStoryRingHall,            3,  ONE_ROOM(RingHallRoom)},
+  {kBuildingSmithy,             kStoryChapter3Houses + 0,  1,  CHAPTER3_HOUSE(kBuildingSmithy, 2, 3, ChapterThreeRoom)},
+  {kBuildingSmithy,             kStoryChapter3Houses + 0,  2,  CHAPTER3_HOUSE(kBuildingSmithy, 2, 3, ChapterThreeDone)},
+  {kBuildingWitnessHouse,       kStoryChapter3Houses + 1,  1,  CHAPTER3_HOUSE(kBuildingWitnessHouse, 2, 1, ChapterThreeRoom)},
+  {kBuildingWitnessHouse,       kStoryChapter3Houses + 1,  2,  CHAPTER3_HOUSE(kBuildingWitnessHouse, 2, 1, ChapterThreeDone)},
+  {kBuildingLockedHouse,        kStoryChapter3Houses + 2,  1,  ONE_ROOM(ChapterThreeRoom<kBuildingLockedHouse>)},
+  {kBuildingLockedHouse,        kStoryChapter3Houses + 2,  2,  ONE_ROOM(ChapterThreeDone<kBuildingLockedHouse>)},
 };
 
 const EventRow endingRows[] = {
-  {kChurchDoor, kNoCondition,  0,    CHURCH(BishopRoomEnding)},
+  {kBuildingChurch,             kNoCondition,              0,  CHURCH(BishopRoomEnding)},
 };
 
 const EventRow nightRows[] = {
-  {kChurchDoor, kNoCondition,   0,   CHURCH(BishopRoomNight)},
-  {1,           kStoryInnRest,  0,   TWO_ROOMS(InnEntranceRoom, 2, 1, InnRoomNight)},
-  {2,           kStoryRingHall, 0,   ONE_ROOM(RingHallRoom)},
+  {kBuildingChurch,             kNoCondition,              0,  CHURCH(BishopRoomNight)},
+  {kBuildingInn,                kStoryInnRest,             0,  TWO_ROOMS(InnEntranceRoom, 2, 1, InnRoomNight)},
+  {kBuildingRingHall,           kStoryRingHall,            0,  ONE_ROOM(RingHallRoom)},
 };
 
 #undef CHURCH
 #undef ONE_ROOM
 #undef TWO_ROOMS
+#undef BADGE_HOUSE
+#undef CHAPTER3_HOUSE
 
 #define GROUP(rows) {rows, static_cast<int>(sizeof(rows) / sizeof(rows[0]))}
 const EventRowGroup prologueGroups[] = {GROUP(prologueRows)};
@@ -130,7 +132,7 @@ const EventRowGroup nightGroups[] = {GROUP(nightRows)};
 #undef GROUP
 // clang-format on
 
-// The three steps every table takes: the hero's code, the first row whose
+// The three steps every table takes: the hero's building code, the first row whose
 // condition holds, its cells written. A table never clears roomGrid.
 template <int kGroups>
 int AnswerFromRows(const EventRowGroup (&groups)[kGroups], int defaultAnswer) {

@@ -11,5 +11,3 @@ inline void RunOneRecordEvent(int record) {
   ShowScenario(record);
   roomEventState = kRoomEventNone;
 }
-
-constexpr int kRecordAlreadyDone = 18;  // a resident whose visit is over

@@ -5,29 +5,29 @@
 
 #include "game/rooms/contacts.h"
 
-// ---- Badge houses (event codes 10-16) and the marked house (17) -------------
+// ---- Badge houses and the marked house ----------------------------------------
 // Each badge resident first faces the way the hero walks in from the door.
-extern int house10Facing;
-extern int house11Facing;
-extern int house12Facing;
-extern int house13Facing;
-extern int house14Facing;
-extern int house15Facing;
-extern int house16Facing;
-extern int house17Facing;
-extern const NpcRecord npcHouse10;
-extern const NpcRecord npcHouse11;
-extern const NpcRecord npcHouse12;
-extern const NpcRecord npcHouse13;
-extern const NpcRecord npcHouse14;
-extern const NpcRecord npcHouse15;
-extern const NpcRecord npcHouse16;
-extern const NpcRecord npcHouse17;
+extern int badgeResident1Facing;
+extern int badgeResident2Facing;
+extern int badgeResident3Facing;
+extern int badgeResident4Facing;
+extern int badgeResident5Facing;
+extern int badgeResident6Facing;
+extern int badgeResident7Facing;
+extern int markedHouseResidentFacing;
+extern const NpcRecord npcBadgeResident1;
+extern const NpcRecord npcBadgeResident2;
+extern const NpcRecord npcBadgeResident3;
+extern const NpcRecord npcBadgeResident4;
+extern const NpcRecord npcBadgeResident5;
+extern const NpcRecord npcBadgeResident6;
+extern const NpcRecord npcBadgeResident7;
+extern const NpcRecord npcMarkedHouseResident;
 
-// ---- Houses of chapter 3 (event codes 23, 24, 25) -----------------------------
-extern int house23Facing;
-extern int house24Facing;
-extern int house25Facing;
-extern const NpcRecord npcHouse23;
-extern const NpcRecord npcHouse24;
-extern const NpcRecord npcHouse25;
+// ---- Houses of chapter 3: the smithy, the witness's house, the locked house ----
+extern int smithFacing;
+extern int witnessFacing;
+extern int recluseFacing;
+extern const NpcRecord npcSmith;
+extern const NpcRecord npcWitness;
+extern const NpcRecord npcRecluse;

@@ -14,22 +14,9 @@
 
 namespace {
 
-constexpr int kEntranceLayout = 6;   // walls along the top row and the left column
-constexpr int kEntranceWallRule = 6;
-constexpr int kInnRoomLayout = 19;   // stone walls on all four sides
-constexpr int kInnRoomWallRule = 15;
-
 constexpr int kDayPrice = 1;
 constexpr int kNightPrice = 5;
 constexpr int kRestedHealth = 100;
-
-// Records of the inn.
-constexpr int kRecordRestQuestion = 7;
-constexpr int kRecordClosedDoor = 8;
-constexpr int kRecordInnkeeperDay = 11;
-constexpr int kRecordInnkeeperNight = 12;
-constexpr int kRecordInnkeeperRested = 13;
-constexpr int kRecordTooLittleMoney = 14;
 
 // roomEventState in the inn room.
 constexpr int kStateInnkeeper = kRoomEventFirst;
@@ -43,7 +30,7 @@ constexpr int kSideLeft = kDirLeft;
 
 // The frame that the three handlers of the inn room share.
 void DrawInnRoom() {
-  BeginRoomFrame(roomLayouts[kInnRoomLayout], kInnRoomWallRule);
+  BeginRoomFrame(kLayoutStoneRoom, WallRuleOf(kLayoutStoneRoom));
   DrawDoor(kSideRight, kEntryTilesTimeOfDay);
   NoteContact(DrawClosedDoor(kSideTop), kStateClosedDoor);
   NoteContact(DrawClosedDoor(kSideLeft), kStateClosedDoor);
@@ -57,7 +44,7 @@ void DrawInnRoom() {
 bool ClosedDoorEvent() {
   if (roomEventState != kStateClosedDoor) return false;
   BeginRoomEvent();
-  ShowScenario(kRecordClosedDoor);
+  ShowScenario(kRecordLockedDoor);
   roomEventState = kRoomEventNone;
   return true;
 }
@@ -68,9 +55,9 @@ void InnkeeperEvent(int greeting, int price, bool atNight) {
   BeginRoomEvent();
   ShowScenario(greeting);
   WaitAnswerKeysReleased();  // mended: a "0" held from the greeting would buy the rest unasked
-  if (AskYesNo(kRecordRestQuestion) != 0) return;
+  if (AskYesNo(kRecordYesNoQuestion) != 0) return;
   if (storyVars[kStoryMoney] < price) {
-    ShowScenario(kRecordTooLittleMoney);
+    ShowScenario(kRecordNotEnoughMoney);
     roomEventState = kRoomEventNone;
     return;
   }
@@ -97,7 +84,7 @@ void InnkeeperEvent(int greeting, int price, bool atNight) {
 }  // namespace
 
 void InnEntranceRoom() {
-  BeginRoomFrame(roomLayouts[kEntranceLayout], kEntranceWallRule);
+  BeginRoomFrame(kLayoutWallsTopLeft, WallRuleOf(kLayoutWallsTopLeft));
   // The inn room is drawn with the day sheets even at night.
   DrawDoor(kSideLeft, kEntryTilesDay);
   DrawHero();

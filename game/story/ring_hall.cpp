@@ -1,5 +1,5 @@
 // The ring hall below the church door, where the hammer waits in chapter 3,
-// and the glittering spot of event 4, which shows a record and gives nothing.
+// and the glittering spot, which shows a record and gives nothing.
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
@@ -13,16 +13,6 @@
 
 namespace {
 
-constexpr int kRingHallLayout = 16;      // open floor with a ring of tiles
-constexpr int kOpenWallRule = 0;         // nothing blocks
-constexpr int kGlitterLayout = 2;        // a wall along the bottom row
-constexpr int kGlitterWallRule = 2;
-
-
-constexpr int kRecordGlitterSpot = 9;
-constexpr int kRecordHammerTaken = 40;
-constexpr int kRecordFirstVisit = 41;
-
 constexpr int kStateItemPushed = kRoomEventFirst;
 
 // Ring hall states (storyVars[kStoryRingHall]).
@@ -31,7 +21,7 @@ constexpr int kHallHammerJustTaken = 2;  // only during the rebuild
 constexpr int kHallPlainAgain = 3;
 
 void DrawFirstVisitFrame() {
-  BeginRoomFrame(roomLayouts[kRingHallLayout], kRingRule);
+  BeginRoomFrame(kLayoutRingHall, kRingRule);
   // A still picture where the hammer will glitter.
   DrawImage(spotHammer.x, spotHammer.y, itemPictures[kPushedItemPicture], 1);
   DrawHero();
@@ -41,13 +31,13 @@ void DrawFirstVisitFrame() {
 }  // namespace
 
 void RingHallRoom() {
-  BeginRoomFrame(roomLayouts[kRingHallLayout], kRingRule);
+  BeginRoomFrame(kLayoutRingHall, kRingRule);
   DrawHero();
   PresentRoomFrame();
 }
 
 void RingHallEmptyRoom() {
-  BeginRoomFrame(roomLayouts[kRingHallLayout], kOpenWallRule);
+  BeginRoomFrame(kLayoutRingHall, kNoWallRule);
   DrawHero();
   PresentRoomFrame();
 }
@@ -62,7 +52,7 @@ void RingHallFirstVisit() {
     DrawFirstVisitFrame();
     if (roomEventState != kRoomEventNone) return;
   }
-  ShowScenario(kRecordFirstVisit);  // without BeginRoomEvent: the room already stands on both buffers
+  ShowScenario(kRecordRingHallFirstVisit);  // without BeginRoomEvent: the room already stands on both buffers
   storyVars[kStoryTimeFrozen] = 1;
   storyVars[kStoryRingHall] = kHallHammerWaiting;
   RebuildRooms();  // the hammer room from the room loop's first frame
@@ -70,7 +60,7 @@ void RingHallFirstVisit() {
 }
 
 void RingHallHammerRoom() {
-  BeginRoomFrame(roomLayouts[kRingHallLayout], kOpenWallRule);
+  BeginRoomFrame(kLayoutRingHall, kNoWallRule);
   NoteContact(DrawGlitterItem(&spotHammer), kStateItemPushed);
   DrawHero();
   PresentRoomFrame();
@@ -89,12 +79,12 @@ void RingHallHammerRoom() {
 }
 
 void GlitterRoom() {
-  BeginRoomFrame(roomLayouts[kGlitterLayout], kGlitterWallRule);
-  NoteContact(DrawGlitterItem(&spotEvent4), kStateItemPushed);
+  BeginRoomFrame(kLayoutWallBottom, WallRuleOf(kLayoutWallBottom));
+  NoteContact(DrawGlitterItem(&spotGlitter), kStateItemPushed);
   DrawHero();
   PresentRoomFrame();
   if (roomEventState != kStateItemPushed) return;
   BeginRoomEvent();
-  ShowScenario(kRecordGlitterSpot);
+  ShowScenario(kRecordGlitterNothing);
   roomEventState = kRoomEventNone;
 }

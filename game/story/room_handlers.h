@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/state.h"
+#include "game/town/town_layers.h"
 
 // ---- Church: entrance, nave, and the bishop's room -------------------------
 void ChurchEntranceRoom();
@@ -30,56 +31,54 @@ void RingHallHammerRoom();
 void RingHallEmptyRoom();
 void GlitterRoom();
 
-// ---- Errand houses of chapter 1 (event codes 6, 7, 8) -------------------------
+// ---- Errand houses of chapter 1 ---------------------------------------------
+// The householder's house, where the first pilgrim stays, then the houses of
+// the second and the third pilgrim.
 void ErrandHouseFirst();
 void ErrandHouseSecond();
 void ErrandHouseDone();
-void ErrandHouse7();
-void ErrandHouse7Done();
-void ErrandHouse8();
-void ErrandHouse8Done();
+void ErrandHouseSecondPilgrim();
+void ErrandHouseSecondPilgrimDone();
+void ErrandHouseThirdPilgrim();
+void ErrandHouseThirdPilgrimDone();
 
-// ---- Badge houses (event codes 10-16) and the marked house (17) --------------
-// One instance per house; the template argument is the house's event code.
-constexpr int kFirstBadgeHouse = 10;
-constexpr int kLastBadgeHouse = 16;
+// ---- Badge houses and the marked house ---------------------------------------
+// One instance per house; the template argument is the house's building code.
 template <int kHouse> void BadgeHouseEntrance();
 template <int kHouse> void BadgeHouseRoom();
 template <int kHouse> void BadgeHouseDone();
-extern template void BadgeHouseEntrance<10>();
-extern template void BadgeHouseEntrance<11>();
-extern template void BadgeHouseEntrance<12>();
-extern template void BadgeHouseEntrance<13>();
-extern template void BadgeHouseEntrance<14>();
-extern template void BadgeHouseEntrance<15>();
-extern template void BadgeHouseEntrance<16>();
-extern template void BadgeHouseRoom<10>();
-extern template void BadgeHouseRoom<11>();
-extern template void BadgeHouseRoom<12>();
-extern template void BadgeHouseRoom<13>();
-extern template void BadgeHouseRoom<14>();
-extern template void BadgeHouseRoom<15>();
-extern template void BadgeHouseRoom<16>();
-extern template void BadgeHouseDone<10>();
-extern template void BadgeHouseDone<11>();
-extern template void BadgeHouseDone<12>();
-extern template void BadgeHouseDone<13>();
-extern template void BadgeHouseDone<14>();
-extern template void BadgeHouseDone<15>();
-extern template void BadgeHouseDone<16>();
-void House17Room();
-void House17Done();
+// Applies `apply` to the building code of each badge house.
+#define FOR_EACH_BADGE_HOUSE(apply)                                                      \
+  apply(kBuildingBadgeHouse1) apply(kBuildingBadgeHouse2) apply(kBuildingBadgeHouse3) \
+  apply(kBuildingBadgeHouse4) apply(kBuildingBadgeHouse5) apply(kBuildingBadgeHouse6) \
+  apply(kBuildingBadgeHouse7)
+#define DECLARE_BADGE_HOUSE(house)                  \
+  extern template void BadgeHouseEntrance<house>(); \
+  extern template void BadgeHouseRoom<house>();     \
+  extern template void BadgeHouseDone<house>();
+FOR_EACH_BADGE_HOUSE(DECLARE_BADGE_HOUSE)
+#undef DECLARE_BADGE_HOUSE
+void MarkedHouseRoom();
+void MarkedHouseDone();
 
-// ---- Houses of chapter 3 (event codes 23, 24, 25) -----------------------------
-// One instance per house; house 25 is a single room and has no entrance.
+// The story variable of a badge house (storyVars index).
+constexpr int BadgeHouseVariable(int house) { return kStoryBadgeHouses + house - kBuildingBadgeHouse1; }
+static_assert(kBuildingBadgeHouse7 - kBuildingBadgeHouse1 + 1 == kBadgeHouseCount);
+
+// ---- Houses of chapter 3 -----------------------------------------------------
+// One instance per house; the locked house is a single room and has no entrance.
 template <int kHouse> void ChapterThreeEntrance();
 template <int kHouse> void ChapterThreeRoom();
 template <int kHouse> void ChapterThreeDone();
-extern template void ChapterThreeEntrance<23>();
-extern template void ChapterThreeEntrance<24>();
-extern template void ChapterThreeRoom<23>();
-extern template void ChapterThreeRoom<24>();
-extern template void ChapterThreeRoom<25>();
-extern template void ChapterThreeDone<23>();
-extern template void ChapterThreeDone<24>();
-extern template void ChapterThreeDone<25>();
+extern template void ChapterThreeEntrance<kBuildingSmithy>();
+extern template void ChapterThreeEntrance<kBuildingWitnessHouse>();
+extern template void ChapterThreeRoom<kBuildingSmithy>();
+extern template void ChapterThreeRoom<kBuildingWitnessHouse>();
+extern template void ChapterThreeRoom<kBuildingLockedHouse>();
+extern template void ChapterThreeDone<kBuildingSmithy>();
+extern template void ChapterThreeDone<kBuildingWitnessHouse>();
+extern template void ChapterThreeDone<kBuildingLockedHouse>();
+
+// The story variable of a house of chapter 3 (storyVars index).
+constexpr int Chapter3HouseVariable(int house) { return kStoryChapter3Houses + house - kBuildingSmithy; }
+static_assert(kBuildingLockedHouse - kBuildingSmithy + 1 == kChapter3HouseCount);

@@ -9,16 +9,16 @@ extern int innkeeperFacing;          // 1 to 4; rewritten by every push
 extern const NpcRecord npcInnkeeper;
 
 // ---- Ring hall and the glittering spot ---------------------------------------
-extern const SpotRecord spotHammer;  // inside the ring
-extern const SpotRecord spotEvent4;  // over the bottom wall
+extern const SpotRecord spotHammer;   // inside the ring
+extern const SpotRecord spotGlitter;  // over the bottom wall
 extern int ringHallShown;             // 1 once the first visit has shown itself twice
 
 // ---- Errand houses of chapter 1 ---------------------------------------------
-extern int errandAFacing;
-extern int errandBFacing;
-extern int event7Facing;
-extern int event8Facing;
-extern const NpcRecord npcErrandA;    // the event-6 house, first person
-extern const NpcRecord npcErrandB;    // the event-6 house, second person
-extern const NpcRecord npcEvent7;
-extern const NpcRecord npcEvent8;
+extern int firstPilgrimFacing;
+extern int householderFacing;
+extern int secondPilgrimFacing;
+extern int thirdPilgrimFacing;
+extern const NpcRecord npcFirstPilgrim;  // the householder's house, first person
+extern const NpcRecord npcHouseholder;   // the householder's house, second person
+extern const NpcRecord npcSecondPilgrim;
+extern const NpcRecord npcThirdPilgrim;

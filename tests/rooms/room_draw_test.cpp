@@ -18,13 +18,14 @@ using Flags = std::array<int, 4>;  // up, down, right, left
 
 Flags Blocked() { return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]}; }
 
-// Each layout with its rule, the sides it walls and the wall code of its cells.
+// Each layout, the sides it walls and the wall code of its cells; its own wall
+// rule (beside it in room_draw.h) must hold the hero at exactly those walls.
 struct WalledRoom {
-  int rule;
+  int layout;
   const char* sides;  // T top, B bottom, R right, L left
   int wallCode;       // 0: plain walls, codes 1-4 by side; 5: stone walls, corners included
 };
-void PrintTo(const WalledRoom& c, std::ostream* out) { *out << "rule " << c.rule << " " << c.sides; }
+void PrintTo(const WalledRoom& c, std::ostream* out) { *out << "layout " << c.layout << " " << c.sides; }
 
 class WalledRoomTest : public RoomTest, public ::testing::WithParamInterface<WalledRoom> {
  protected:
@@ -44,7 +45,7 @@ int ExpectedCode(const WalledRoom& room, int row, int column) {
 }
 
 TEST_P(WalledRoomTest, LayoutCellsFollowItsWalls) {
-  const int layout = GetParam().rule;
+  const int layout = GetParam().layout;
   for (int i = 0; i < kRoomCells; ++i) {
     for (int j = 0; j < kRoomCells; ++j) {
       EXPECT_EQ(roomLayouts[layout][i][j], ExpectedCode(GetParam(), i, j)) << "row " << i << " column " << j;
@@ -52,14 +53,17 @@ TEST_P(WalledRoomTest, LayoutCellsFollowItsWalls) {
   }
 }
 
-TEST_P(WalledRoomTest, BlocksOnEachWallLineAndNotOneStepInside) {
-  const int rule = GetParam().rule;
+TEST_P(WalledRoomTest, ItsOwnRuleBlocksOnEachWallLineAndNotOneStepInside) {
+  const int layout = GetParam().layout;
+  const int rule = WallRuleOf(layout);
   // The blocking line of each side, and the open sides of the stone rooms
   // held at their outermost position.
-  const int up = rule == 17 ? 0 : 24;
-  const int down = rule == 18 ? 256 : 216;
-  const bool upBlocked = Walls('T') || rule == 17;
-  const bool downBlocked = Walls('B') || rule == 18;
+  const bool openTop = layout == kLayoutStoneOpenTop;
+  const bool openBottom = layout == kLayoutStoneOpenBottom;
+  const int up = openTop ? 0 : 24;
+  const int down = openBottom ? 256 : 216;
+  const bool upBlocked = Walls('T') || openTop;
+  const bool downBlocked = Walls('B') || openBottom;
   struct Probe {
     int x, y;
     Flags onLine;
@@ -74,26 +78,39 @@ TEST_P(WalledRoomTest, BlocksOnEachWallLineAndNotOneStepInside) {
     ClearBlocked();
     heroX = probe.x;
     heroY = probe.y;
-    DrawRoom(roomLayouts[rule], rule);
+    DrawRoom(roomLayouts[layout], rule);
     EXPECT_EQ(Blocked(), probe.onLine) << "at (" << probe.x << "," << probe.y << ")";
   }
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rooms, WalledRoomTest, ::testing::Values(
-    WalledRoom{0, "", 0},      WalledRoom{1, "T", 0},     WalledRoom{2, "B", 0},
-    WalledRoom{3, "R", 0},     WalledRoom{4, "L", 0},     WalledRoom{5, "TR", 0},
-    WalledRoom{6, "TL", 0},    WalledRoom{7, "BR", 0},    WalledRoom{8, "BL", 0},
-    WalledRoom{9, "RL", 0},    WalledRoom{10, "TB", 0},   WalledRoom{11, "TRL", 0},
-    WalledRoom{12, "TBR", 0},  WalledRoom{13, "TBL", 0},  WalledRoom{14, "BRL", 0},
-    WalledRoom{15, "TBRL", 0}, WalledRoom{17, "BRL", 5},  WalledRoom{18, "TRL", 5}));
+    WalledRoom{kLayoutOpen, "", 0},
+    WalledRoom{kLayoutWallTop, "T", 0},
+    WalledRoom{kLayoutWallBottom, "B", 0},
+    WalledRoom{kLayoutWallRight, "R", 0},
+    WalledRoom{kLayoutWallLeft, "L", 0},
+    WalledRoom{kLayoutWallsTopRight, "TR", 0},
+    WalledRoom{kLayoutWallsTopLeft, "TL", 0},
+    WalledRoom{kLayoutWallsBottomRight, "BR", 0},
+    WalledRoom{kLayoutWallsBottomLeft, "BL", 0},
+    WalledRoom{kLayoutWallsRightLeft, "RL", 0},
+    WalledRoom{kLayoutWallsTopBottom, "TB", 0},
+    WalledRoom{kLayoutWallsTopRightLeft, "TRL", 0},
+    WalledRoom{kLayoutWallsTopBottomRight, "TBR", 0},
+    WalledRoom{kLayoutWallsTopBottomLeft, "TBL", 0},
+    WalledRoom{kLayoutWallsBottomRightLeft, "BRL", 0},
+    WalledRoom{kLayoutWallsAround, "TBRL", 0},
+    WalledRoom{kLayoutStoneOpenTop, "BRL", 5},
+    WalledRoom{kLayoutStoneOpenBottom, "TRL", 5},
+    WalledRoom{kLayoutStoneRoom, "TBRL", 5}));
 // clang-format on
 
-TEST_F(RoomTest, StoneRoomWithFourWallsIsLayout19) {
+TEST_F(RoomTest, StoneRoomHasStoneWallsOnAllFourSides) {
   for (int i = 0; i < kRoomCells; ++i) {
     for (int j = 0; j < kRoomCells; ++j) {
       const bool edge = i == 0 || i == 8 || j == 0 || j == 8;
-      EXPECT_EQ(roomLayouts[19][i][j], edge ? 5 : 0) << "row " << i << " column " << j;
+      EXPECT_EQ(roomLayouts[kLayoutStoneRoom][i][j], edge ? 5 : 0) << "row " << i << " column " << j;
     }
   }
 }
@@ -105,7 +122,7 @@ TEST_F(RoomTest, RingHallHoldsTheRingClockwiseFromItsTopLeft) {
   int expected[9][9] = {};
   for (int k = 0; k < 16; ++k) expected[ring[k][0]][ring[k][1]] = 6 + k;
   for (int i = 0; i < kRoomCells; ++i) {
-    for (int j = 0; j < kRoomCells; ++j) EXPECT_EQ(roomLayouts[16][i][j], expected[i][j]) << i << "," << j;
+    for (int j = 0; j < kRoomCells; ++j) EXPECT_EQ(roomLayouts[kLayoutRingHall][i][j], expected[i][j]) << i << "," << j;
   }
 }
 
@@ -238,7 +255,7 @@ TEST_F(RoomTest, RingNeverMovesAHeroJustComeInAtAnEdge) {
       heroX = entry[0];
       heroY = entry[1];
       heroMoveDir = direction;  // left over from the last move
-      DrawRoom(roomLayouts[16], kRingRule);
+      DrawRoom(roomLayouts[kLayoutRingHall], kRingRule);
       EXPECT_EQ(heroX, entry[0]);
       EXPECT_EQ(heroY, entry[1]);
     }

@@ -47,14 +47,14 @@ void Record(RoomHandler room) {
 // The frame of a test room: layout k with rule k, the hero, presented.
 void OpenRoom() {
   Record(OpenRoom);
-  BeginRoomFrame(roomLayouts[0], 0);
+  BeginRoomFrame(kLayoutOpen, WallRuleOf(kLayoutOpen));
   DrawHero();
   PresentRoomFrame();
 }
 
 void TopWallRoom() {
   Record(TopWallRoom);
-  BeginRoomFrame(roomLayouts[1], 1);
+  BeginRoomFrame(kLayoutWallTop, WallRuleOf(kLayoutWallTop));
   DrawHero();
   PresentRoomFrame();
 }
@@ -63,14 +63,14 @@ void TopWallRoom() {
 int entranceDoorTiles = kEntryTilesDay;
 void LowerRoom() {
   Record(LowerRoom);
-  BeginRoomFrame(roomLayouts[1], 1);
+  BeginRoomFrame(kLayoutWallTop, WallRuleOf(kLayoutWallTop));
   DrawDoor(kDirUp, entranceDoorTiles);
   DrawHero();
   PresentRoomFrame();
 }
 void UpperRoom() {
   Record(UpperRoom);
-  BeginRoomFrame(roomLayouts[2], 2);
+  BeginRoomFrame(kLayoutWallBottom, WallRuleOf(kLayoutWallBottom));
   DrawDoor(kDirDown, kEntryTilesTimeOfDay);
   DrawHero();
   PresentRoomFrame();
@@ -79,7 +79,7 @@ void UpperRoom() {
 // A room whose event runs as a continuation: no messages, only the input skip.
 void SkippingRoom() {
   Record(SkippingRoom);
-  BeginRoomFrame(roomLayouts[0], 0);
+  BeginRoomFrame(kLayoutOpen, WallRuleOf(kLayoutOpen));
   DrawHero();
   PresentRoomFrame();
   if (roomEventState == kRoomEventContinue) {
@@ -319,7 +319,7 @@ void CountFrame() {
 void WalkEntrance() {
   CountFrame();
   Record(WalkEntrance);
-  BeginRoomFrame(roomLayouts[1], 1);
+  BeginRoomFrame(kLayoutWallTop, WallRuleOf(kLayoutWallTop));
   if (DrawDoor(kDirUp, kEntryTilesDay) != 0) pushes.push_back({loopFrames, WalkEntrance});
   DrawHero();
   PresentRoomFrame();
@@ -328,7 +328,7 @@ void WalkEntrance() {
 void WalkNave() {
   CountFrame();
   Record(WalkNave);
-  BeginRoomFrame(roomLayouts[17], 17);
+  BeginRoomFrame(kLayoutStoneOpenTop, WallRuleOf(kLayoutStoneOpenTop));
   DrawHero();
   if (heroY == 0 && heroBumpDir == kDirUp &&
       RequestRoomChange(-1, 0, 304, 256, kRoomChangeQuiet, kEntryTilesKeep) == 1) {
@@ -341,7 +341,7 @@ void WalkNave() {
 void WalkBishop() {
   CountFrame();
   Record(WalkBishop);
-  BeginRoomFrame(roomLayouts[18], 18);
+  BeginRoomFrame(kLayoutStoneOpenBottom, WallRuleOf(kLayoutStoneOpenBottom));
   if (DrawNpc(304, 96, bishopPictures, &bishopFacing) == 1) {
     pushes.push_back({loopFrames, WalkBishop});
     script::LoseKeyboardAtFrame(script::FramesPresented() + 1);
@@ -399,7 +399,7 @@ TEST_F(DoorWalkTest, ThePrologueWalkReachesTheBishopInFrame78WhateverTheKeys) {
 void EventRoom() {
   CountFrame();
   Record(EventRoom);
-  BeginRoomFrame(roomLayouts[0], 0);
+  BeginRoomFrame(kLayoutOpen, WallRuleOf(kLayoutOpen));
   NoteContact(DrawNpc(304, 96, bishopPictures, &bishopFacing), kRoomEventFirst);
   SpotRecord spot{400, 0};
   DrawGlitterItem(&spot);

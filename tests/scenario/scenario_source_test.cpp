@@ -107,6 +107,10 @@ TEST_F(ScenarioSource, TheQuestionAndItsLeadInsNameBothAnswers) {
 TEST_F(ScenarioSource, TheBuildWroteItsFileFromTheSource) {
   EXPECT_TRUE(ReadWholeFile(BUILT_SCENARIO_FILE) == file)
       << BUILT_SCENARIO_FILE << " is stale; rebuild the target scenario_file";
+  std::string names;
+  ASSERT_TRUE(scenario::BuildRecordNames(ReadWholeFile(SCENARIO_SOURCE), names).empty());
+  EXPECT_EQ(ReadWholeFile(BUILT_RECORD_NAMES_HEADER), names)
+      << BUILT_RECORD_NAMES_HEADER << " is stale; rebuild the target scenario_file";
 }
 
 }  // namespace

@@ -72,7 +72,14 @@ INSTANTIATE_TEST_SUITE_P(Writer, Refused, ::testing::Values(
     RefusalCase{"form_feed", "@0\n\x0c\n", 2, "control character 0x0C"},
     RefusalCase{"lone_cr", "@0\nab\rcd\r\n", 2, "control character 0x0D at byte 2"},
     RefusalCase{"in_the_label", "@0 la\tbel\n", 1, "control character 0x09"},
-    RefusalCase{"no_last_line_end", "@0\nab", 2, "the last line has no line end"}),
+    RefusalCase{"no_last_line_end", "@0\nab", 2, "the last line has no line end"},
+    RefusalCase{"label_upper_case", "@0 Bishop-night\n", 1, "the label 'Bishop-night' makes no name"},
+    RefusalCase{"label_digit_first", "@0 1st-pilgrim\n", 1, "makes no name"},
+    RefusalCase{"label_double_hyphen", "@0 bishop--night\n", 1, "makes no name"},
+    RefusalCase{"label_hyphen_last", "@0 bishop-\n", 1, "makes no name"},
+    RefusalCase{"label_two_words", "@0 bishop night\n", 1, "makes no name"},
+    RefusalCase{"labels_one_name", "@0 wave-b2\n@1\n@2 wave-b-2\n", 3,
+                "the label 'wave-b-2' makes the name kRecordWaveB2, as the label 'wave-b2' of line 1 does"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -152,6 +159,26 @@ TEST_F(Writer, RefusedSourceLeavesTheOldFileAsItWas) {
   EXPECT_FALSE(std::filesystem::exists("SCENARIO.111.new"));
   EXPECT_FALSE(scenario::WriteScenarioFile("missing.txt", "SCENARIO.111", 0));
   EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
+}
+
+// The labels name their records for the game's code; a record without a label
+// has no name.
+TEST_F(Writer, NamesEveryLabelledRecordByItsNumber) {
+  const std::string source = "@0 header\n@1\nno label\n@2 yes-no-question\n@3 bishop-2nd-visit\n";
+  std::string header;
+  ASSERT_TRUE(scenario::BuildRecordNames(source, header, 3).empty());
+  EXPECT_NE(header.find("enum ScenarioRecord : int {\n"
+                        "  kRecordHeader = 0,\n"
+                        "  kRecordYesNoQuestion = 2,\n"
+                        "  kRecordBishop2ndVisit = 3,\n"
+                        "};\n"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(header.find("constexpr int kScenarioRecordCount = 4;"), std::string::npos) << header;
+
+  std::ofstream("source.txt", std::ios::binary) << source;
+  ASSERT_TRUE(scenario::WriteRecordNames("source.txt", "names.h", 3));
+  EXPECT_EQ(ReadWholeFile("names.h"), header);
 }
 
 // What the writer writes, the game's reader reads back as the source said.

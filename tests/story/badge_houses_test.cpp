@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/rooms/contacts.h"
+#include "game/screen/message_window.h"
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
@@ -21,13 +22,22 @@ using namespace housevisit;
 
 // clang-format off
 const HouseCase kHouses[kBadgeHouseCount] = {
-    {10, 30,  8, 1, 2, BadgeHouseRoom<10>, BadgeHouseDone<10>, &npcHouse10, {29, 32, 34, 35, 36}},
-    {11, 42,  6, 2, 3, BadgeHouseRoom<11>, BadgeHouseDone<11>, &npcHouse11, {29, 30, 39, 36}},
-    {12, 30, 32, 3, 2, BadgeHouseRoom<12>, BadgeHouseDone<12>, &npcHouse12, {29, 30, 39, 36}},
-    {13, 15, 32, 2, 1, BadgeHouseRoom<13>, BadgeHouseDone<13>, &npcHouse13, {29, 30, 39, 36}},
-    {14, 18, 11, 2, 3, BadgeHouseRoom<14>, BadgeHouseDone<14>, &npcHouse14, {29, 33, 34, 39, 36}},
-    {15,  5, 44, 1, 2, BadgeHouseRoom<15>, BadgeHouseDone<15>, &npcHouse15, {29, 31, 39, 36}},
-    {16, 39, 32, 1, 2, BadgeHouseRoom<16>, BadgeHouseDone<16>, &npcHouse16, {29, 31, 39, 36}},
+    {kBuildingBadgeHouse1, 30,  8, 1, 2, BadgeHouseRoom<kBuildingBadgeHouse1>, BadgeHouseDone<kBuildingBadgeHouse1>,
+     &npcBadgeResident1, {kRecordBadgeGreeting, kRecordBadgeFirstHouse, kRecordBadgeLegend, kRecordBadgeFirstHouseGives,
+                          kRecordBadgeReceived}},
+    {kBuildingBadgeHouse2, 42,  6, 2, 3, BadgeHouseRoom<kBuildingBadgeHouse2>, BadgeHouseDone<kBuildingBadgeHouse2>,
+     &npcBadgeResident2, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
+    {kBuildingBadgeHouse3, 30, 32, 3, 2, BadgeHouseRoom<kBuildingBadgeHouse3>, BadgeHouseDone<kBuildingBadgeHouse3>,
+     &npcBadgeResident3, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
+    {kBuildingBadgeHouse4, 15, 32, 2, 1, BadgeHouseRoom<kBuildingBadgeHouse4>, BadgeHouseDone<kBuildingBadgeHouse4>,
+     &npcBadgeResident4, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
+    {kBuildingBadgeHouse5, 18, 11, 2, 3, BadgeHouseRoom<kBuildingBadgeHouse5>, BadgeHouseDone<kBuildingBadgeHouse5>,
+     &npcBadgeResident5, {kRecordBadgeGreeting, kRecordBadgeStranger, kRecordBadgeLegend, kRecordBadgeGives,
+                          kRecordBadgeReceived}},
+    {kBuildingBadgeHouse6,  5, 44, 1, 2, BadgeHouseRoom<kBuildingBadgeHouse6>, BadgeHouseDone<kBuildingBadgeHouse6>,
+     &npcBadgeResident6, {kRecordBadgeGreeting, kRecordBadgeHidden, kRecordBadgeGives, kRecordBadgeReceived}},
+    {kBuildingBadgeHouse7, 39, 32, 1, 2, BadgeHouseRoom<kBuildingBadgeHouse7>, BadgeHouseDone<kBuildingBadgeHouse7>,
+     &npcBadgeResident7, {kRecordBadgeGreeting, kRecordBadgeHidden, kRecordBadgeGives, kRecordBadgeReceived}},
 };
 // clang-format on
 constexpr int kMarkedRow = 8, kMarkedCol = 23;
@@ -41,13 +51,11 @@ class BadgeHousesTest : public BuildingTest {
     storyVars[kStoryStage] = 1;
     for (int slot = 0; slot < kInventorySlots; ++slot) storyVars[kStoryInventory + slot] = kItemNone;
     for (int k = 0; k < kBadgeHouseCount; ++k) storyVars[kStoryBadgeHouses + k] = 0;
-    for (int* facing : {&house10Facing, &house11Facing, &house12Facing, &house13Facing, &house14Facing,
-                        &house15Facing, &house16Facing})
-      *facing = kDirUp;
-    house17Facing = kDirDown;
+    for (const HouseCase& h : kHouses) *h.resident->facing = kDirUp;
+    markedHouseResidentFacing = kDirDown;
     eventTable = Chapter2Table;
   }
-  static const HouseCase& House(int house) { return kHouses[house - kFirstBadgeHouse]; }
+  static const HouseCase& House(int house) { return kHouses[house - kBuildingBadgeHouse1]; }
 
   // Enters the house and pushes up against its resident from right below.
   static Records VisitResident(const HouseCase& h) {
@@ -74,28 +82,37 @@ TEST_P(BadgeHouseOrder, EachGivesOneBadgeAndTheSeventhOpensTheMarkedHouse) {
     EXPECT_EQ(storyVars[kStoryBadgesVisited], visits);
     EXPECT_EQ(Badges(), visits);
     EXPECT_EQ(storyVars[kStoryInventory + visits - 1], kItemBadge) << "the badges fill the slots in visit order";
-    EXPECT_EQ(storyVars[house + kStoryBadgeHouseOffset], 2) << "closed for good";
+    EXPECT_EQ(storyVars[BadgeHouseVariable(house)], 2) << "closed for good";
     EXPECT_EQ(currentRoom, h.done);
     EXPECT_EQ(*h.resident->facing, kDirUp) << "the resident turned to the push";
 
     // In the same stay the resident has nothing more; once left, the house opens nothing.
-    EXPECT_EQ(PushResident(h), Records{18});
+    EXPECT_EQ(PushResident(h), Records{kRecordNothingMore});
     EXPECT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventNone);
 
     const int opened = visits == kBadgeHouseCount ? 1 : 0;
-    EXPECT_EQ(storyVars[kStoryHouse17], opened);
+    EXPECT_EQ(storyVars[kStoryMarkedHouse], opened);
     EXPECT_EQ(storyVars[kStoryTimeFrozen], opened);
     EXPECT_EQ(storyVars[kStoryMarkerShown], opened);
     EXPECT_EQ(storyVars[kStoryStage], 1);
   }
   ASSERT_EQ(roomvisit::OpenBuildingAt(kMarkedRow, kMarkedCol), kEventEnter);
-  EXPECT_EQ(currentRoom, &House17Room);
+  EXPECT_EQ(currentRoom, &MarkedHouseRoom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, BadgeHouseOrder,
-                         ::testing::Values(std::vector<int>{10, 11, 12, 13, 14, 15, 16},
-                                           std::vector<int>{16, 15, 14, 13, 12, 11, 10},
-                                           std::vector<int>{13, 10, 16, 12, 15, 11, 14}));
+                         ::testing::Values(std::vector<int>{kBuildingBadgeHouse1, kBuildingBadgeHouse2,
+                                                            kBuildingBadgeHouse3, kBuildingBadgeHouse4,
+                                                            kBuildingBadgeHouse5, kBuildingBadgeHouse6,
+                                                            kBuildingBadgeHouse7},
+                                           std::vector<int>{kBuildingBadgeHouse7, kBuildingBadgeHouse6,
+                                                            kBuildingBadgeHouse5, kBuildingBadgeHouse4,
+                                                            kBuildingBadgeHouse3, kBuildingBadgeHouse2,
+                                                            kBuildingBadgeHouse1},
+                                           std::vector<int>{kBuildingBadgeHouse4, kBuildingBadgeHouse1,
+                                                            kBuildingBadgeHouse7, kBuildingBadgeHouse3,
+                                                            kBuildingBadgeHouse6, kBuildingBadgeHouse2,
+                                                            kBuildingBadgeHouse5}));
 
 TEST_F(BadgeHousesTest, ClosedUntilTheBishopOpensThem) {
   for (int k = 0; k < kBadgeHouseCount; ++k) storyVars[kStoryBadgeHouses + k] = 2;
@@ -103,21 +120,21 @@ TEST_F(BadgeHousesTest, ClosedUntilTheBishopOpensThem) {
 }
 
 TEST_F(BadgeHousesTest, TheEntranceDoorLeadsToTheResidentAndBack) {
-  const HouseCase& h = House(12);  // door at the bottom of the entrance
+  const HouseCase& h = House(kBuildingBadgeHouse3);  // door at the bottom of the entrance
   ASSERT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventEnter);
   roomvisit::StandInRoom(kRoomEntrance, kRoomEntrance, 304, 216);
   roomvisit::RunRoomFrames(script::InputCode("DOWN"), 3, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(storyVars[kStoryRoomRow], h.roomRow);
-  EXPECT_EQ(currentRoom, &BadgeHouseRoom<12>);
+  EXPECT_EQ(currentRoom, &BadgeHouseRoom<kBuildingBadgeHouse3>);
   EXPECT_EQ(heroY, 24) << "in front of the door back, at the top";
   roomvisit::RunRoomFrames(script::InputCode("UP"), 3, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(storyVars[kStoryRoomRow], kRoomEntrance);
-  EXPECT_EQ(currentRoom, &BadgeHouseEntrance<12>);
+  EXPECT_EQ(currentRoom, &BadgeHouseEntrance<kBuildingBadgeHouse3>);
   EXPECT_EQ(storyVars[kStoryBadgesVisited], 0) << "walking through is no visit";
 }
 
-TEST_F(BadgeHousesTest, TheMarkedHouseGivesRecord37OnceAndItsDoorDoesNothing) {
-  storyVars[kStoryHouse17] = 1;
+TEST_F(BadgeHousesTest, TheMarkedHouseTellsItsTaleOnceAndItsDoorDoesNothing) {
+  storyVars[kStoryMarkedHouse] = 1;
   storyVars[kStoryBadgesVisited] = kBadgeHouseCount;
   ASSERT_EQ(roomvisit::OpenBuildingAt(kMarkedRow, kMarkedCol), kEventEnter);
 
@@ -128,21 +145,21 @@ TEST_F(BadgeHousesTest, TheMarkedHouseGivesRecord37OnceAndItsDoorDoesNothing) {
   EXPECT_EQ(door.records, Records{});
   EXPECT_EQ(heroY, 24);
   EXPECT_EQ(roomChangeKind, kRoomChangeNone);
-  EXPECT_EQ(currentRoom, &House17Room);
-  EXPECT_EQ(storyVars[kStoryHouse17], 1);
+  EXPECT_EQ(currentRoom, &MarkedHouseRoom);
+  EXPECT_EQ(storyVars[kStoryMarkedHouse], 1);
 
   // The resident stands low in the room: pushed down from above.
-  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, npcHouse17, "DOWN"), Records{37});
-  EXPECT_EQ(storyVars[kStoryHouse17], 2);
+  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, npcMarkedHouseResident, "DOWN"), Records{kRecordMarkedHouse});
+  EXPECT_EQ(storyVars[kStoryMarkedHouse], 2);
   EXPECT_EQ(storyVars[kStoryStage], 3) << "the bishop may end the chapter";
-  EXPECT_EQ(currentRoom, &House17Done);
+  EXPECT_EQ(currentRoom, &MarkedHouseDone);
 
   // It stays open with the done room; the resident keeps the facing of the push.
   ASSERT_EQ(roomvisit::OpenBuildingAt(kMarkedRow, kMarkedCol), kEventEnter);
-  EXPECT_EQ(currentRoom, &House17Done);
-  house17Facing = kDirDown;
-  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, npcHouse17, "RIGHT"), Records{18});
-  EXPECT_EQ(house17Facing, kDirRight);
+  EXPECT_EQ(currentRoom, &MarkedHouseDone);
+  markedHouseResidentFacing = kDirDown;
+  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, npcMarkedHouseResident, "RIGHT"), Records{kRecordNothingMore});
+  EXPECT_EQ(markedHouseResidentFacing, kDirRight);
   EXPECT_EQ(storyVars[kStoryStage], 3);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/rooms/room_loop.h"
+#include "game/screen/message_window.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
 #include "game/town_loop.h"
@@ -28,8 +29,6 @@ namespace roomvisit {
 
 namespace {
 
-constexpr int kRecordCount = 51;
-constexpr int kQuestionRecord = 7;
 constexpr uint32_t kAnswerAfterMs = 5;
 constexpr uint32_t kAnswerHeldMs = 20;
 
@@ -73,15 +72,15 @@ Seen RunWatched(int frames, const Answer& answer, const std::function<void()>& b
 }  // namespace
 
 void WriteNumberedScenario() {
-  std::vector<fixture::RawRecord> records(kRecordCount);
-  for (int n = 0; n < kRecordCount; ++n) records[n][0] = std::string(1, 'R').append(std::to_string(n));
+  std::vector<fixture::RawRecord> records(kScenarioRecordCount);
+  for (int n = 0; n < kScenarioRecordCount; ++n) records[n][0] = std::string(1, 'R').append(std::to_string(n));
   fixture::WriteRawScenario(records);
 }
 
 Answer AnswerQuestionWith(int questionKey) {
   const int returnKey = script::InputCode("RETURN");
   return [questionKey, returnKey](int record) {
-    return record == kQuestionRecord ? questionKey : returnKey;
+    return record == kRecordYesNoQuestion ? questionKey : returnKey;
   };
 }
 

@@ -27,7 +27,7 @@ void WriteNumberedScenario();
 
 // The key the player taps when a record is shown; it may also schedule more.
 using Answer = std::function<int(int record)>;
-// RETURN for every record, `questionKey` for the yes/no question 7.
+// RETURN for every record, `questionKey` for the yes/no question.
 Answer AnswerQuestionWith(int questionKey);
 
 struct Seen {

@@ -1,11 +1,12 @@
 // The three houses of chapter 3 in any order: one visit each, the hammer
-// taken at house 23, the stage moved at the third; house 25's door.
+// taken at the smithy, the stage moved at the third; the locked house's door.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/rooms/contacts.h"
+#include "game/screen/message_window.h"
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
@@ -21,9 +22,12 @@ using namespace housevisit;
 
 // clang-format off
 const HouseCase kHouses[kChapter3HouseCount] = {
-    {23, 24, 21, 2, 3, ChapterThreeRoom<23>, ChapterThreeDone<23>, &npcHouse23, {42}},
-    {24, 37, 19, 2, 1, ChapterThreeRoom<24>, ChapterThreeDone<24>, &npcHouse24, {43}},
-    {25, 33, 29, 2, 2, ChapterThreeRoom<25>, ChapterThreeDone<25>, &npcHouse25, {44}},
+    {kBuildingSmithy,       24, 21, 2, 3, ChapterThreeRoom<kBuildingSmithy>, ChapterThreeDone<kBuildingSmithy>,
+     &npcSmith, {kRecordSmithTakesHammer}},
+    {kBuildingWitnessHouse, 37, 19, 2, 1, ChapterThreeRoom<kBuildingWitnessHouse>,
+     ChapterThreeDone<kBuildingWitnessHouse>, &npcWitness, {kRecordHideoutTold}},
+    {kBuildingLockedHouse,  33, 29, 2, 2, ChapterThreeRoom<kBuildingLockedHouse>,
+     ChapterThreeDone<kBuildingLockedHouse>, &npcRecluse, {kRecordLockedInHouse}},
 };
 // clang-format on
 
@@ -37,13 +41,13 @@ class Chapter3HousesTest : public BuildingTest {
     for (int slot = 0; slot < kInventorySlots; ++slot) storyVars[kStoryInventory + slot] = kItemNone;
     storyVars[kStoryInventory + 2] = kItemHammer;
     for (int k = 0; k < kChapter3HouseCount; ++k) storyVars[kStoryChapter3Houses + k] = 1;
-    house23Facing = kDirRight;
-    house24Facing = kDirLeft;
-    house25Facing = kDirUp;
+    smithFacing = kDirRight;
+    witnessFacing = kDirLeft;
+    recluseFacing = kDirUp;
     eventTable = Chapter3Table;
   }
-  static const HouseCase& House(int house) { return kHouses[house - 23]; }
-  // Pushes down into house 25's door, which stands in its bottom wall.
+  static const HouseCase& House(int house) { return kHouses[house - kBuildingSmithy]; }
+  // Pushes down into the locked house's door, which stands in its bottom wall.
   static Records PushTheShutDoor() {
     roomvisit::StandInRoom(kRoomEntrance, kRoomEntrance, 304, 216);
     return roomvisit::RunRoomFrames(script::InputCode("DOWN"), kVisitFrames,
@@ -66,47 +70,49 @@ TEST_P(Chapter3HouseOrder, EachIsVisitedOnceAndTheThirdEndsTheChapter) {
     ++visits;
     EXPECT_EQ(storyVars[kStoryChapter3Done], visits);
     EXPECT_EQ(storyVars[kStoryStage], visits == kChapter3HouseCount ? 2 : 1) << "the stage moves at the third";
-    EXPECT_EQ(storyVars[kStoryChapter3Houses + house - 23], 0) << "closed for good";
+    EXPECT_EQ(storyVars[Chapter3HouseVariable(house)], 0) << "closed for good";
     EXPECT_EQ(currentRoom, h.done);
-    // The hammer goes at house 23 and only there.
-    const bool hammerKept = hammerBefore && house != 23;
+    // The hammer goes at the smithy and only there.
+    const bool hammerKept = hammerBefore && house != kBuildingSmithy;
     EXPECT_EQ(storyVars[kStoryInventory + 2], hammerKept ? kItemHammer : kItemNone);
 
-    EXPECT_EQ(PushResident(h), Records{18}) << "nothing more in the same stay";
+    EXPECT_EQ(PushResident(h), Records{kRecordNothingMore}) << "nothing more in the same stay";
     EXPECT_EQ(*h.resident->facing, kDirUp);
     EXPECT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventNone) << "cannot be entered again";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, Chapter3HouseOrder,
-                         ::testing::Values(std::vector<int>{23, 24, 25}, std::vector<int>{25, 24, 23},
-                                           std::vector<int>{24, 23, 25}));
+                         ::testing::Values(
+                             std::vector<int>{kBuildingSmithy, kBuildingWitnessHouse, kBuildingLockedHouse},
+                             std::vector<int>{kBuildingLockedHouse, kBuildingWitnessHouse, kBuildingSmithy},
+                             std::vector<int>{kBuildingWitnessHouse, kBuildingSmithy, kBuildingLockedHouse}));
 
-TEST_F(Chapter3HousesTest, House25sDoorShowsRecord8AndNeverOpens) {
-  const HouseCase& h = House(25);
+TEST_F(Chapter3HousesTest, TheLockedHousesDoorShowsItIsLockedAndNeverOpens) {
+  const HouseCase& h = House(kBuildingLockedHouse);
   ASSERT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventEnter);
-  EXPECT_EQ(PushTheShutDoor(), Records{8});
+  EXPECT_EQ(PushTheShutDoor(), Records{kRecordLockedDoor});
   EXPECT_EQ(storyVars[kStoryChapter3Done], 0) << "the door is no visit";
   EXPECT_EQ(currentRoom, h.room);
-  EXPECT_EQ(PushResident(h), Records{44});
-  EXPECT_EQ(PushTheShutDoor(), Records{8}) << "after the visit too";
+  EXPECT_EQ(PushResident(h), Records{kRecordLockedInHouse});
+  EXPECT_EQ(PushTheShutDoor(), Records{kRecordLockedDoor}) << "after the visit too";
   EXPECT_EQ(roomChangeKind, kRoomChangeNone);
   EXPECT_EQ(storyVars[kStoryRoomRow], kRoomEntrance);
   EXPECT_EQ(heroY, 216);
 }
 
 TEST_F(Chapter3HousesTest, AResidentKeepsItsFacingThroughTheEntranceAndBack) {
-  const HouseCase& h = House(24);  // the resident's room lies left of the entrance
+  const HouseCase& h = House(kBuildingWitnessHouse);  // the resident's room lies left of the entrance
   ASSERT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventEnter);
-  EXPECT_EQ(PushResident(h, "DOWN"), Records{43}) << "the visit, by a push down from above";
-  EXPECT_EQ(house24Facing, kDirDown);
+  EXPECT_EQ(PushResident(h, "DOWN"), Records{kRecordHideoutTold}) << "the visit, by a push down from above";
+  EXPECT_EQ(witnessFacing, kDirDown);
   // Through the door back to the entrance and in again: still facing down.
   roomvisit::StandInRoom(h.roomRow, h.roomCol, 400, 128);
   roomvisit::RunRoomFrames(script::InputCode("RIGHT"), 3, roomvisit::AnswerQuestionWith(ZeroKey()));
-  EXPECT_EQ(currentRoom, &ChapterThreeEntrance<24>);
+  EXPECT_EQ(currentRoom, &ChapterThreeEntrance<kBuildingWitnessHouse>);
   roomvisit::RunRoomFrames(script::InputCode("LEFT"), 3, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(currentRoom, h.done);
-  EXPECT_EQ(house24Facing, kDirDown);
+  EXPECT_EQ(witnessFacing, kDirDown);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kRecordCount = 60;
-constexpr int kChurchDoorRow = 29;  // the one cell with code -1
+constexpr int kChurchDoorRow = 29;  // the one cell of kBuildingChurch
 constexpr int kChurchDoorCol = 26;
 
 // The record shown now, read back from its "R<number>" text; -1 for none.
@@ -109,7 +109,7 @@ TEST_F(ChurchVisit, AnsweringOneAtTheBishopChangesNothingAndHeAsksAgain) {
   storyVars[kStoryMoney] = 200;
   int asked = 0;
   onRecord = [&](int record) {
-    if (record != 7) return TapAfter(kKeyReturn, 10);
+    if (record != kRecordYesNoQuestion) return TapAfter(kKeyReturn, 10);
     TapAfter(kKey1, 10);
     if (++asked == 1) {
       script::PressAtMs(script::NowMs() + 200, kKeyUp);  // push him again
@@ -121,7 +121,8 @@ TEST_F(ChurchVisit, AnsweringOneAtTheBishopChangesNothingAndHeAsksAgain) {
 
   EXPECT_EQ(VisitHoldingUp(), script::kNoExit);
 
-  EXPECT_EQ(shown, (std::vector<int>{6, 7, 6, 7}));
+  EXPECT_EQ(shown, (std::vector<int>{kRecordBishopWaiting, kRecordYesNoQuestion, kRecordBishopWaiting,
+                                     kRecordYesNoQuestion}));
   EXPECT_EQ(StoryState(), before);
   EXPECT_EQ(roomGrid[0][2], BishopRoomWaiting);
   EXPECT_EQ(eventTable, Chapter1Table);
@@ -132,7 +133,7 @@ TEST_F(ChurchVisit, AnsweringZeroAtTheBishopEndsTheGameWithStatusOne) {
   eventTable = Chapter2Table;
   storyVars[kStoryChapter] = 2;
   storyVars[kStoryStage] = 1;
-  onRecord = [](int record) { TapAfter(record == 7 ? kKey0 : kKeyReturn, 10); };
+  onRecord = [](int record) { TapAfter(record == kRecordYesNoQuestion ? kKey0 : kKeyReturn, 10); };
 
   EXPECT_EQ(VisitHoldingUp(), 1);
 
@@ -145,20 +146,20 @@ TEST_F(ChurchVisit, AnsweringZeroAtTheBishopEndsTheGameWithStatusOne) {
   EXPECT_EQ(std::count(log.rbegin(), lastRead, "random31"), kDissolveCellCount);
 }
 
-// Mended: the "0" that closes record 6, still held when question 7 comes, is
-// not the answer; the question waits until it is let go.
-TEST_F(ChurchVisit, ZeroHeldFromRecordSixDoesNotAnswerTheQuestion) {
+// Mended: the "0" that closes the bishop's words, still held when the question
+// comes, is not the answer; the question waits until it is let go.
+TEST_F(ChurchVisit, ZeroHeldFromTheBishopsWordsDoesNotAnswerTheQuestion) {
   eventTable = Chapter1Table;
   storyVars[kStoryChapter] = 1;
   storyVars[kStoryStage] = 1;
   uint32_t zeroReleasedAt = 0;
   uint32_t questionShownAt = 0;
   onRecord = [&](int record) {
-    if (record == 6) {
+    if (record == kRecordBishopWaiting) {
       zeroReleasedAt = script::NowMs() + 500;
       script::PressAtMs(script::NowMs() + 10, kKeyPad0);
       script::ReleaseAtMs(zeroReleasedAt, kKeyPad0);
-    } else if (record == 7) {
+    } else if (record == kRecordYesNoQuestion) {
       questionShownAt = script::NowMs();
       TapAfter(kKey1, 10);
       WalkOutSoon();
@@ -199,7 +200,7 @@ TEST_F(AnswerKeysRelease, ReturnsOnceNoAnswerKeyIsHeld) {
 
 class ChurchAtNight : public ChurchVisit, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ChurchAtNight, BishopShowsRecordTenAndNothingChanges) {
+TEST_P(ChurchAtNight, BishopSendsTheHeroToTheInnAndNothingChanges) {
   const int chapter = GetParam();
   isNight = 1;
   SelectTileSets();
@@ -216,7 +217,7 @@ TEST_P(ChurchAtNight, BishopShowsRecordTenAndNothingChanges) {
 
   EXPECT_EQ(VisitHoldingUp(), script::kNoExit);
 
-  EXPECT_EQ(shown, (std::vector<int>{10}));
+  EXPECT_EQ(shown, (std::vector<int>{kRecordBishopNight}));
   EXPECT_EQ(bishopsRoom, BishopRoomNight);
   EXPECT_EQ(StoryState(), before);
   EXPECT_EQ(eventTable, NightTable);
@@ -226,23 +227,24 @@ TEST_P(ChurchAtNight, BishopShowsRecordTenAndNothingChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Church, ChurchAtNight, ::testing::Values(1, 2, 3));
 
-TEST_F(ChurchVisit, ChapterThreeEndsTheGameAfterRecordsFortyFiveToFortyNine) {
+TEST_F(ChurchVisit, ChapterThreeEndsTheGameAfterTheBellAndTheEnding) {
   eventTable = Chapter3Table;
   storyVars[kStoryChapter] = 3;
   storyVars[kStoryStage] = 2;
   storyVars[kStoryChapter3Done] = 3;
   for (int house = 0; house < kChapter3HouseCount; ++house) storyVars[kStoryChapter3Houses + house] = 3;
-  int endingTableAt49 = 0;  // 1 when record 49 came under EndingTable
+  int endingTableAtEnding = 0;  // 1 when the ending came under EndingTable
   onRecord = [&](int record) {
-    if (record == 49) endingTableAt49 = eventTable == EndingTable;
+    if (record == kRecordEnding) endingTableAtEnding = eventTable == EndingTable;
     TapAfter(kKeyReturn, 10);
   };
 
   EXPECT_EQ(VisitHoldingUp(), 1);
 
-  EXPECT_EQ(shown, (std::vector<int>{45, 46, 47, 48, 49}));
-  EXPECT_EQ(endingTableAt49, 1);
-  // Record 49, then the dissolve, then the kit shut down and exit status 1.
+  EXPECT_EQ(shown, (std::vector<int>{kRecordBishopPraises, kRecordBellRings, kRecordAssassinsFlee,
+                                     kRecordBishopThanksLetter, kRecordEnding}));
+  EXPECT_EQ(endingTableAtEnding, 1);
+  // The ending, then the dissolve, then the kit shut down and exit status 1.
   const std::vector<std::string> log = script::CallLog();
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"EndKit", "ExitProgram"}));
@@ -337,17 +339,19 @@ TEST_F(ChurchVisit, ChapterOneEndsAndChapterTwoOpensAtTheNextPush) {
   storyVars[kStoryErrands] = 7;
   for (int house = 0; house < kBadgeHouseCount; ++house) storyVars[kStoryBadgeHouses + house] = 2;
   onRecord = [](int record) {
-    if (record == 25 || record == 28) {
+    if (record == kRecordBishopAsksToWait || record == kRecordBishopByDayOnly) {
       script::PressAtMs(script::NowMs() + 10, kKeyUp);  // closes the record and stays held
     } else {
-      TapAfter(record == 7 ? kKey1 : kKeyReturn, 10);
+      TapAfter(record == kRecordYesNoQuestion ? kKey1 : kKeyReturn, 10);
     }
-    if (record == 7) WalkOutSoon();
+    if (record == kRecordYesNoQuestion) WalkOutSoon();
   };
 
   EXPECT_EQ(VisitHoldingUp(), script::kNoExit);
 
-  ASSERT_EQ(shown, (std::vector<int>{23, 24, 25, 26, 27, 28, 6, 7}));
+  ASSERT_EQ(shown, (std::vector<int>{kRecordBishopHearsReport, kRecordBishopTellsOfKnights, kRecordBishopAsksToWait,
+                                     kRecordBishopHousesTold, kRecordBishopCollectBadges, kRecordBishopByDayOnly,
+                                     kRecordBishopWaiting, kRecordYesNoQuestion}));
   // From a record to the next event's first: its erase, the room frames (the
   // skipped one, then the push; or the push alone), BeginRoomEvent's two
   // redraws, then the record.
@@ -366,7 +370,7 @@ TEST_F(ChurchVisit, ChapterTwoEndsTakingEveryBadgeAndOpensChapterThree) {
   storyVars[kStoryStage] = 3;
   const int items[kInventorySlots] = {kItemBadge, kItemNone, kItemHammer, kItemBadge, kItemLetter, kItemBadge, kItemBadge};
   std::copy(items, items + kInventorySlots, storyVars + kStoryInventory);
-  storyVars[kStoryHouse17] = 2;
+  storyVars[kStoryMarkedHouse] = 2;
   storyVars[kStoryTimeFrozen] = 1;
   storyVars[kStoryMarkerShown] = 1;
   storyVars[kStoryBadgesVisited] = 7;
@@ -377,10 +381,10 @@ TEST_F(ChurchVisit, ChapterTwoEndsTakingEveryBadgeAndOpensChapterThree) {
 
   EXPECT_EQ(VisitHoldingUp(), script::kNoExit);
 
-  EXPECT_EQ(shown, (std::vector<int>{38}));
+  EXPECT_EQ(shown, (std::vector<int>{kRecordBishopTakesBadges}));
   EXPECT_EQ(std::vector<int>(storyVars + kStoryInventory, storyVars + kInventorySlots),
             (std::vector<int>{kItemNone, kItemNone, kItemHammer, kItemNone, kItemLetter, kItemNone, kItemNone}));
-  EXPECT_EQ(storyVars[kStoryHouse17], 0);
+  EXPECT_EQ(storyVars[kStoryMarkedHouse], 0);
   EXPECT_EQ(storyVars[kStoryTimeFrozen], 0);
   EXPECT_EQ(storyVars[kStoryMarkerShown], 0);
   EXPECT_EQ(storyVars[kStoryBadgesVisited], 7);

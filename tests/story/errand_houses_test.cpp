@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen/message_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
@@ -17,7 +18,7 @@ namespace {
 struct TownCell {
   int row, col;
 };
-constexpr TownCell kHouse6{23, 4}, kHouse7{23, 25}, kHouse8{22, 41};
+constexpr TownCell kFirstPilgrimHouse{23, 4}, kSecondPilgrimHouse{23, 25}, kThirdPilgrimHouse{22, 41};
 constexpr int kVisitFrames = 30;
 
 class ErrandHousesTest : public BuildingTest {
@@ -38,54 +39,54 @@ class ErrandHousesTest : public BuildingTest {
                                     roomvisit::AnswerQuestionWith(ZeroKey()))
         .records;
   }
-  std::vector<int> PushEvent8() {  // from its right: it stands by the left wall
-    return Push(npcEvent8.x + kCellSize, npcEvent8.y, "LEFT");
+  std::vector<int> PushThirdPilgrim() {  // from its right: it stands by the left wall
+    return Push(npcThirdPilgrim.x + kCellSize, npcThirdPilgrim.y, "LEFT");
   }
   using Records = std::vector<int>;
 };
 
 TEST_F(ErrandHousesTest, TheChainRunsInOrderAndEachHouseOpensOnlyInItsTurn) {
-  EXPECT_EQ(Enter(kHouse7), kEventNone) << "house 7 before house 6 is done";
-  EXPECT_EQ(Enter(kHouse8), kEventNone);
+  EXPECT_EQ(Enter(kSecondPilgrimHouse), kEventNone) << "the second pilgrim's house before the first's is done";
+  EXPECT_EQ(Enter(kThirdPilgrimHouse), kEventNone);
 
-  // House 6, first visit: the first person has nothing yet, the second sends him to her.
-  ASSERT_EQ(Enter(kHouse6), kEventEnter);
+  // The householder's house, first visit: the pilgrim has nothing yet; the householder points him out.
+  ASSERT_EQ(Enter(kFirstPilgrimHouse), kEventEnter);
   EXPECT_EQ(currentRoom, &ErrandHouseFirst);
-  EXPECT_EQ(PushUp(npcErrandA), Records{18});
+  EXPECT_EQ(PushUp(npcFirstPilgrim), Records{kRecordNothingMore});
   EXPECT_EQ(storyVars[kStoryErrands], 0);
-  EXPECT_EQ(PushUp(npcErrandB), Records{50});
+  EXPECT_EQ(PushUp(npcHouseholder), Records{kRecordHouseholderPointsToPilgrim});
   EXPECT_EQ(storyVars[kStoryErrands], 1);
   EXPECT_EQ(currentRoom, &ErrandHouseSecond);
 
   // He may leave first: the next visit finds the house as he left it.
-  ASSERT_EQ(Enter(kHouse6), kEventEnter);
+  ASSERT_EQ(Enter(kFirstPilgrimHouse), kEventEnter);
   EXPECT_EQ(currentRoom, &ErrandHouseSecond);
-  EXPECT_EQ(PushUp(npcErrandB), Records{18});
-  EXPECT_EQ(PushUp(npcErrandA), (Records{16, 17}));
+  EXPECT_EQ(PushUp(npcHouseholder), Records{kRecordNothingMore});
+  EXPECT_EQ(PushUp(npcFirstPilgrim), (Records{kRecordFirstPilgrim, kRecordFirstPilgrimSendsOn}));
   EXPECT_EQ(storyVars[kStoryErrands], 3);
   EXPECT_EQ(currentRoom, &ErrandHouseDone);
-  EXPECT_EQ(PushUp(npcErrandA), Records{18});
-  EXPECT_EQ(PushUp(npcErrandB), Records{18});
-  EXPECT_EQ(*npcErrandA.facing, kDirUp) << "a person keeps the facing of the last push";
+  EXPECT_EQ(PushUp(npcFirstPilgrim), Records{kRecordNothingMore});
+  EXPECT_EQ(PushUp(npcHouseholder), Records{kRecordNothingMore});
+  EXPECT_EQ(*npcFirstPilgrim.facing, kDirUp) << "a person keeps the facing of the last push";
 
-  EXPECT_EQ(Enter(kHouse6), kEventNone) << "house 6 is done";
-  EXPECT_EQ(Enter(kHouse8), kEventNone) << "house 8 before house 7";
-  ASSERT_EQ(Enter(kHouse7), kEventEnter);
-  EXPECT_EQ(PushUp(npcEvent7), (Records{19, 20}));
+  EXPECT_EQ(Enter(kFirstPilgrimHouse), kEventNone) << "the first pilgrim's house is done";
+  EXPECT_EQ(Enter(kThirdPilgrimHouse), kEventNone) << "the third pilgrim's house before the second's";
+  ASSERT_EQ(Enter(kSecondPilgrimHouse), kEventEnter);
+  EXPECT_EQ(PushUp(npcSecondPilgrim), (Records{kRecordSecondPilgrim, kRecordSecondPilgrimSendsOn}));
   EXPECT_EQ(storyVars[kStoryErrands], 5);
-  EXPECT_EQ(currentRoom, &ErrandHouse7Done);
-  EXPECT_EQ(PushUp(npcEvent7), Records{18});
+  EXPECT_EQ(currentRoom, &ErrandHouseSecondPilgrimDone);
+  EXPECT_EQ(PushUp(npcSecondPilgrim), Records{kRecordNothingMore});
   EXPECT_EQ(storyVars[kStoryStage], 1);
 
-  EXPECT_EQ(Enter(kHouse7), kEventNone);
-  ASSERT_EQ(Enter(kHouse8), kEventEnter);
-  EXPECT_EQ(PushEvent8(), (Records{21, 22}));
+  EXPECT_EQ(Enter(kSecondPilgrimHouse), kEventNone);
+  ASSERT_EQ(Enter(kThirdPilgrimHouse), kEventEnter);
+  EXPECT_EQ(PushThirdPilgrim(), (Records{kRecordThirdPilgrim, kRecordThirdPilgrimSendsBack}));
   EXPECT_EQ(storyVars[kStoryErrands], 7);
   EXPECT_EQ(storyVars[kStoryStage], 3) << "the bishop may end the chapter";
-  EXPECT_EQ(currentRoom, &ErrandHouse8Done);
-  EXPECT_EQ(PushEvent8(), Records{18});
+  EXPECT_EQ(currentRoom, &ErrandHouseThirdPilgrimDone);
+  EXPECT_EQ(PushThirdPilgrim(), Records{kRecordNothingMore});
 
-  for (TownCell house : {kHouse6, kHouse7, kHouse8}) EXPECT_EQ(Enter(house), kEventNone);
+  for (TownCell house : {kFirstPilgrimHouse, kSecondPilgrimHouse, kThirdPilgrimHouse}) EXPECT_EQ(Enter(house), kEventNone);
 }
 
 }  // namespace

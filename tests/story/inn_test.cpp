@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen/message_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
@@ -58,20 +59,20 @@ TEST_P(InnPrice, TheRestIsSoldOnlyForThePrice) {
   storyVars[kStoryMoney] = c.money;
   heroHealth = 37;
   dayNightCounter = c.night ? 1500 : 700;
-  const int greeting = c.night ? 12 : 11;
+  const int greeting = c.night ? kRecordInnkeeperNight : kRecordInnkeeperDay;
   const int price = c.night ? 5 : 1;
 
   const roomvisit::Seen seen = PushInnkeeper(ZeroKey());
 
   if (c.rests) {
-    EXPECT_EQ(seen.records, (std::vector<int>{greeting, 7}));
+    EXPECT_EQ(seen.records, (std::vector<int>{greeting, kRecordYesNoQuestion}));
     EXPECT_EQ(storyVars[kStoryMoney], c.money - price);
     EXPECT_EQ(heroHealth, 100);
     EXPECT_EQ(currentRoom, &InnRoomRested);
     EXPECT_EQ(roomGrid[kInnRoomRow][kInnRoomCol], &InnRoomRested);
     EXPECT_EQ(presentHook, &PresentFrame) << "the frame after the rest restores the kit's present";
   } else {
-    EXPECT_EQ(seen.records, (std::vector<int>{greeting, 7, 14}));
+    EXPECT_EQ(seen.records, (std::vector<int>{greeting, kRecordYesNoQuestion, kRecordNotEnoughMoney}));
     EXPECT_EQ(storyVars[kStoryMoney], c.money);
     EXPECT_EQ(heroHealth, 37);
     EXPECT_EQ(currentRoom, c.night ? &InnRoomNight : &InnRoomDay);
@@ -87,9 +88,9 @@ TEST_P(InnPrice, TheRestIsSoldOnlyForThePrice) {
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, InnPrice,
     ::testing::Values(PriceCase{"DayOneMoneyRests", false, 1, true},
-                      PriceCase{"DayNoMoneyRecord14", false, 0, false},
+                      PriceCase{"DayNoMoneyNotEnough", false, 0, false},
                       PriceCase{"NightFiveMoneyRests", true, 5, true},
-                      PriceCase{"NightFourMoneyRecord14", true, 4, false}),
+                      PriceCase{"NightFourMoneyNotEnough", true, 4, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(InnTest, RestAtFullHealthStillTakesThePrice) {
@@ -103,7 +104,7 @@ TEST_F(InnTest, AnsweringOneChangesNothingAndTheNextPushAsksAgain) {
   StandByInnkeeper(true);
   heroHealth = 50;
   const roomvisit::Seen no = PushInnkeeper(OneKey());
-  EXPECT_EQ(no.records, (std::vector<int>{12, 7}));
+  EXPECT_EQ(no.records, (std::vector<int>{kRecordInnkeeperNight, kRecordYesNoQuestion}));
   EXPECT_EQ(storyVars[kStoryMoney], 200);
   EXPECT_EQ(heroHealth, 50);
   EXPECT_EQ(isNight, 1);
@@ -112,11 +113,11 @@ TEST_F(InnTest, AnsweringOneChangesNothingAndTheNextPushAsksAgain) {
 
   StandInRoom(kInnRoomRow, kInnRoomCol, kNextToInnkeeperX, kInnkeeperY);
   const roomvisit::Seen yes = PushInnkeeper(ZeroKey());
-  EXPECT_EQ(yes.records, (std::vector<int>{12, 7}));
+  EXPECT_EQ(yes.records, (std::vector<int>{kRecordInnkeeperNight, kRecordYesNoQuestion}));
   EXPECT_EQ(storyVars[kStoryMoney], 195);
 }
 
-TEST_F(InnTest, RestedInnkeeperShowsRecord13UntilTheHeroLeaves) {
+TEST_F(InnTest, RestedInnkeeperAsksNoMoreUntilTheHeroLeaves) {
   StandByInnkeeper(false);
   PushInnkeeper(ZeroKey());
   ASSERT_EQ(currentRoom, &InnRoomRested);
@@ -125,14 +126,14 @@ TEST_F(InnTest, RestedInnkeeperShowsRecord13UntilTheHeroLeaves) {
   StandInRoom(kRoomEntrance, kRoomEntrance, 208, 128);
   StandInRoom(kInnRoomRow, kInnRoomCol, kNextToInnkeeperX, kInnkeeperY);
   const roomvisit::Seen again = PushInnkeeper(ZeroKey());
-  EXPECT_EQ(again.records, (std::vector<int>{13}));
+  EXPECT_EQ(again.records, (std::vector<int>{kRecordInnkeeperRested}));
   EXPECT_EQ(storyVars[kStoryMoney], 199);
 
   // The next visit offers the rest again.
   ASSERT_EQ(roomvisit::OpenBuildingAt(kInnRow, kInnCol), kEventEnter);
   EXPECT_EQ(roomGrid[kInnRoomRow][kInnRoomCol], &InnRoomDay);
   StandInRoom(kInnRoomRow, kInnRoomCol, kNextToInnkeeperX, kInnkeeperY);
-  EXPECT_EQ(PushInnkeeper(ZeroKey()).records, (std::vector<int>{11, 7}));
+  EXPECT_EQ(PushInnkeeper(ZeroKey()).records, (std::vector<int>{kRecordInnkeeperDay, kRecordYesNoQuestion}));
   EXPECT_EQ(storyVars[kStoryMoney], 198);
 }
 
@@ -141,14 +142,14 @@ TEST_F(InnTest, AZeroHeldFromTheGreetingDoesNotBuyTheRest) {
   const int zero = ZeroKey(), one = OneKey();
   // The greeting is closed with a "0" held on while the question comes up.
   const roomvisit::Seen seen = RunRoomFrames(LeftKey(), kVisitFrames, [zero, one](int record) {
-    if (record == 11) {
+    if (record == kRecordInnkeeperDay) {
       script::PressAtMs(script::NowMs() + 5, zero);
       script::ReleaseAtMs(script::NowMs() + 300, zero);
       return one;  // pressed with it, also held: but "0" is tested first
     }
     return one;
   });
-  EXPECT_EQ(seen.records, (std::vector<int>{11, 7}));
+  EXPECT_EQ(seen.records, (std::vector<int>{kRecordInnkeeperDay, kRecordYesNoQuestion}));
   EXPECT_EQ(storyVars[kStoryMoney], 200);
 }
 
@@ -161,13 +162,13 @@ void PrintTo(const DoorCase& c, std::ostream* out) { *out << c.name; }
 
 class InnClosedDoor : public InnTest, public ::testing::WithParamInterface<DoorCase> {};
 
-TEST_P(InnClosedDoor, ShowsRecord8AndLeadsNowhere) {
+TEST_P(InnClosedDoor, ShowsItIsLockedAndLeadsNowhere) {
   const DoorCase& c = GetParam();
   StandByInnkeeper(false);
   StandInRoom(kInnRoomRow, kInnRoomCol, c.x, c.y);
   const roomvisit::Seen seen =
       RunRoomFrames(script::InputCode(c.key), kVisitFrames, AnswerQuestionWith(ZeroKey()));
-  EXPECT_EQ(seen.records, (std::vector<int>{8}));
+  EXPECT_EQ(seen.records, (std::vector<int>{kRecordLockedDoor}));
   EXPECT_EQ(currentRoom, &InnRoomDay);
   EXPECT_EQ(storyVars[kStoryRoomCol], kInnRoomCol);
   EXPECT_EQ(heroX, c.x);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kRecordCount = 51;
 constexpr uint16_t kWhite = 0xFFFF;
 
 using Lines = std::array<std::array<signed char, kMessageLineBytes>, kMessageLineCount>;
@@ -61,7 +60,7 @@ class NewGameFromTheTitle : public gametest::GameTest {
     fs::create_directory_symlink(game / "varnholt", "varnholt");
     fs::create_symlink(game / "SCENARIO.111", "SCENARIO.111");
     // Every record's text, to tell which one is up.
-    for (int n = 0; n < kRecordCount; ++n) {
+    for (int n = 0; n < kScenarioRecordCount; ++n) {
       LoadScenarioRecord(n);
       recordLines.push_back(CurrentLines());
     }
@@ -180,15 +179,15 @@ TEST_F(NewGameFromTheTitle, PrologueWalksToTheBishopAndStartsChapterOne) {
   EXPECT_EQ((frame78 - 1)->walkIndex, 77);
   EXPECT_EQ(frame78->x, 304);
   EXPECT_EQ(frame78->y, 128);
-  EXPECT_EQ(RecordsFrom(entered), (std::vector<int>{2, 3, 4, 5, 15}));
-  auto record2 = Find(frame78, [](const Shown& s) { return s.record >= 0; });
-  ASSERT_NE(record2, shown.cend());
-  EXPECT_EQ(record2->record, 2);
+  EXPECT_EQ(RecordsFrom(entered), (std::vector<int>{kRecordBishopTakesLetter, kRecordBishopReadsLetter, kRecordBishopAsksHelp, kRecordBishopWarns, kRecordBishopFirstTask}));
+  auto firstRecord = Find(frame78, [](const Shown& s) { return s.record >= 0; });
+  ASSERT_NE(firstRecord, shown.cend());
+  EXPECT_EQ(firstRecord->record, kRecordBishopTakesLetter);
 
-  // Health and money appear only after record 15, with chapter 1 at stage 1.
-  auto record15 = Find(entered, [](const Shown& s) { return s.record == 15; });
-  ASSERT_NE(record15, shown.cend());
-  for (auto s = shown.cbegin(); s <= record15; ++s) EXPECT_FALSE(s->moneyShown) << "frame " << s->frame;
+  // Health and money appear only after the bishop's first task, with chapter 1 at stage 1.
+  auto firstTask = Find(entered, [](const Shown& s) { return s.record == kRecordBishopFirstTask; });
+  ASSERT_NE(firstTask, shown.cend());
+  for (auto s = shown.cbegin(); s <= firstTask; ++s) EXPECT_FALSE(s->moneyShown) << "frame " << s->frame;
   EXPECT_TRUE(shown.back().moneyShown);
   EXPECT_EQ(shown.back().stage, 1);
   EXPECT_EQ(shown.back().chapter, 1);
@@ -206,7 +205,7 @@ TEST_F(NewGameFromTheTitle, AnsweringZeroToTheBishopLosesTheGame) {
       script::PressAtFrame(s.frame + 2, kKeyUp);
       script::ReleaseAtFrame(s.frame + 4, kKeyUp);
     }
-    if (s.record == 7) {
+    if (s.record == kRecordYesNoQuestion) {
       script::PressAtMs(script::NowMs() + 50, kKey0);
       script::ReleaseAtMs(script::NowMs() + 150, kKey0);
     }
@@ -215,7 +214,8 @@ TEST_F(NewGameFromTheTitle, AnsweringZeroToTheBishopLosesTheGame) {
   EXPECT_EQ(script::RunGame(), 1);
 
   auto entered = Find(shown.cbegin(), [](const Shown& s) { return s.room == ChurchEntranceRoom; });
-  EXPECT_EQ(RecordsFrom(entered), (std::vector<int>{2, 3, 4, 5, 15, 6, 7}));
+  EXPECT_EQ(RecordsFrom(entered), (std::vector<int>{kRecordBishopTakesLetter, kRecordBishopReadsLetter, kRecordBishopAsksHelp, kRecordBishopWarns, kRecordBishopFirstTask,
+                                                    kRecordBishopWaiting, kRecordYesNoQuestion}));
   const std::vector<std::string> log = script::CallLog();
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log.back(), "ExitProgram");

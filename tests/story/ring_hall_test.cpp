@@ -1,12 +1,13 @@
-// The ring hall through chapter 3: record 41 on the first visit, the freeze,
+// The ring hall through chapter 3: its record on the first visit, the freeze,
 // the hammer inside the ring, the hall shut at night afterwards; and the
-// glittering spot of event 4.
+// glittering spot.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "game/screen/message_window.h"
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
@@ -40,7 +41,7 @@ class RingHallTest : public BuildingTest {
   roomvisit::Answer AnyKey() const { return AnswerQuestionWith(ZeroKey()); }
 };
 
-TEST_F(RingHallTest, FirstChapter3VisitShowsRecord41BeforeTheHeroCanMove) {
+TEST_F(RingHallTest, FirstChapter3VisitShowsItsRecordBeforeTheHeroCanMove) {
   StartChapter3();
   const int up = script::InputCode("UP"), enter = script::InputCode("RETURN");
   script::Press(up);  // held from the town on: any room frame before the record would move him
@@ -51,7 +52,7 @@ TEST_F(RingHallTest, FirstChapter3VisitShowsRecord41BeforeTheHeroCanMove) {
     return enter;
   });
 
-  ASSERT_EQ(seen.records, (std::vector<int>{41}));
+  ASSERT_EQ(seen.records, (std::vector<int>{kRecordRingHallFirstVisit}));
   EXPECT_EQ(seen.framesAt[0] - framesBefore, 4) << "the dissolve, two pictures of the room, the record";
   EXPECT_EQ(seen.heroYAt[0], kRoomBottom) << "still where he came in";
   EXPECT_EQ(storyVars[kStoryTimeFrozen], 1);
@@ -61,7 +62,7 @@ TEST_F(RingHallTest, FirstChapter3VisitShowsRecord41BeforeTheHeroCanMove) {
   EXPECT_EQ(ringHallShown, 1);
 }
 
-TEST_F(RingHallTest, LaterVisitsShowTheHammerWithoutRecord41AndTimeStaysStopped) {
+TEST_F(RingHallTest, LaterVisitsShowTheHammerWithoutTheRecordAndTimeStaysStopped) {
   StartChapter3();
   storyVars[kStoryRingHall] = 1;
   storyVars[kStoryTimeFrozen] = 1;
@@ -92,7 +93,7 @@ TEST_P(HammerTaken, LetsTimeRunAndOpensTheThreeHouses) {
 
   const roomvisit::Seen seen = RunRoomFrames(script::InputCode("UP"), kVisitFrames, AnyKey());
 
-  EXPECT_EQ(seen.records, (std::vector<int>{40}));
+  EXPECT_EQ(seen.records, (std::vector<int>{kRecordHammerTaken}));
   std::vector<int> inventory(storyVars, storyVars + kInventorySlots);
   EXPECT_EQ(inventory, c.inventoryAfter);
   EXPECT_EQ(storyVars[kStoryTimeFrozen], 0);
@@ -135,9 +136,9 @@ TEST_F(RingHallTest, TheGlitteringSpotShowsRecord9EveryTimeAndGivesNothing) {
   ASSERT_EQ(currentRoom, &GlitterRoom);
   const std::vector<int> inventory(storyVars, storyVars + kInventorySlots);
   for (int push = 0; push < 2; ++push) {
-    StandInRoom(kRoomEntrance, kRoomEntrance, spotEvent4.x, spotEvent4.y - kCellSize);
+    StandInRoom(kRoomEntrance, kRoomEntrance, spotGlitter.x, spotGlitter.y - kCellSize);
     const roomvisit::Seen seen = RunRoomFrames(script::InputCode("DOWN"), kVisitFrames, AnyKey());
-    EXPECT_EQ(seen.records, (std::vector<int>{9})) << "push " << push;
+    EXPECT_EQ(seen.records, (std::vector<int>{kRecordGlitterNothing})) << "push " << push;
   }
   EXPECT_EQ(std::vector<int>(storyVars, storyVars + kInventorySlots), inventory);
   EXPECT_EQ(currentRoom, &GlitterRoom);

@@ -64,10 +64,10 @@ const std::vector<Global>& Globals() {
     Keep(encounterRange), Keep(battleLayout), Keep(battleWallRule),
     // game/story/
     Keep(bishopFacing), Keep(innkeeperFacing), Keep(ringHallShown),
-    Keep(errandAFacing), Keep(errandBFacing), Keep(event7Facing), Keep(event8Facing),
-    Keep(house10Facing), Keep(house11Facing), Keep(house12Facing), Keep(house13Facing),
-    Keep(house14Facing), Keep(house15Facing), Keep(house16Facing), Keep(house17Facing),
-    Keep(house23Facing), Keep(house24Facing), Keep(house25Facing),
+    Keep(firstPilgrimFacing), Keep(householderFacing), Keep(secondPilgrimFacing), Keep(thirdPilgrimFacing),
+    Keep(badgeResident1Facing), Keep(badgeResident2Facing), Keep(badgeResident3Facing), Keep(badgeResident4Facing),
+    Keep(badgeResident5Facing), Keep(badgeResident6Facing), Keep(badgeResident7Facing), Keep(markedHouseResidentFacing),
+    Keep(smithFacing), Keep(witnessFacing), Keep(recluseFacing),
   };
   // clang-format on
   return globals;

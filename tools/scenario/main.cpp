@@ -1,12 +1,14 @@
-// scenario_writer SOURCE OUTPUT: writes the scenario file from its source.
+// scenario_writer SOURCE OUTPUT [NAMES]: writes the scenario file from its
+// source and, when NAMES is given, the header that names its records.
 #include <iostream>
 
 #include "tools/scenario/scenario_writer.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: scenario_writer SOURCE OUTPUT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: scenario_writer SOURCE OUTPUT [NAMES]\n";
     return 2;
   }
-  return scenario::WriteScenarioFile(argv[1], argv[2]) ? 0 : 1;
+  if (!scenario::WriteScenarioFile(argv[1], argv[2])) return 1;
+  return argc == 3 || scenario::WriteRecordNames(argv[1], argv[3]) ? 0 : 1;
 }

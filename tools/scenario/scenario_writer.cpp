@@ -74,48 +74,52 @@ bool CheckLine(const std::string& encoded, bool cells, std::string& reason) {
 }
 
 struct Record {
-  int number;
-  int sourceLine;
-  std::string label;              // "7 innkeeper-question", encoded
+  int number = -1;                // -1 for a malformed '@' line
+  int sourceLine = 0;
+  std::string label;              // "7 yes-no-question", encoded: the stored label line
+  std::string labelText;          // "yes-no-question" as written; empty for none
+  bool labelRefused = false;      // the label line is refused already
   std::vector<std::string> lines; // encoded text lines
   int blankRun = 0;               // blank lines not yet known to be inner ones
 };
 
-}  // namespace
-
-std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file, int lastRecord) {
+struct Source {
+  std::vector<Record> records;  // in source order
   std::vector<Refusal> refusals;
-  std::vector<Record> records;
-  file.clear();
+  int lastLine = 0;
+};
+
+// Encodes and checks one line; answers false after noting the refusal.
+bool EncodeLine(std::string_view text, int lineNumber, bool cells, std::string& encoded,
+                std::vector<Refusal>& refusals) {
+  for (size_t at = 0; at < text.size(); ++at) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", byte);
+      refusals.push_back({lineNumber, std::string("holds the control character ") + code + " at byte " +
+                                          std::to_string(at) + " of the line"});
+      return false;
+    }
+  }
+  size_t badAt = 0;
+  if (!EncodeCp932(text, encoded, badAt)) {
+    refusals.push_back({lineNumber, "does not encode in code page 932 (at byte " +
+                                        std::to_string(badAt) + " of the line)"});
+    return false;
+  }
+  std::string reason;
+  if (!CheckLine(encoded, cells, reason)) {
+    refusals.push_back({lineNumber, reason});
+    return false;
+  }
+  return true;
+}
+
+// Splits the source into records and encodes every line.
+Source ParseSource(std::string_view source) {
+  Source parsed;
   if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
-
-  // Encodes and checks one line; answers false after noting the refusal.
-  auto encode = [&refusals](std::string_view text, int lineNumber, bool cells,
-                            std::string& encoded) {
-    size_t badAt = 0;
-    std::string reason;
-    for (size_t at = 0; at < text.size(); ++at) {
-      auto byte = static_cast<unsigned char>(text[at]);
-      if (byte < 0x20 || byte == 0x7F) {
-        char code[8];
-        std::snprintf(code, sizeof code, "0x%02X", byte);
-        refusals.push_back({lineNumber, std::string("holds the control character ") + code + " at byte " +
-                                            std::to_string(at) + " of the line"});
-        return false;
-      }
-    }
-    if (!EncodeCp932(text, encoded, badAt)) {
-      refusals.push_back({lineNumber, "does not encode in code page 932 (at byte " +
-                                          std::to_string(badAt) + " of the line)"});
-      return false;
-    }
-    if (!CheckLine(encoded, cells, reason)) {
-      refusals.push_back({lineNumber, reason});
-      return false;
-    }
-    return true;
-  };
-
   int lineNumber = 0;
   size_t start = 0;
   while (start < source.size()) {
@@ -134,37 +138,25 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
       }
       bool ended = 1 + digits == line.size() || line[1 + digits] == ' ';
       if (digits == 0 || digits > 4 || !ended) {
-        refusals.push_back({lineNumber, "a record begins with '@', its number (at most 4 "
-                                        "digits) and, after a space, an optional label"});
-        records.push_back({-1, lineNumber, {}, {}});  // its lines still get checked
+        parsed.refusals.push_back({lineNumber, "a record begins with '@', its number (at most 4 "
+                                               "digits) and, after a space, an optional label"});
+        parsed.records.emplace_back().sourceLine = lineNumber;  // its lines still get checked
         continue;
       }
-      Record record{std::stoi(std::string(line.substr(1, digits))), lineNumber, {}, {}};
-      int highestBefore = -1;
-      for (const Record& earlier : records) {
-        highestBefore = std::max(highestBefore, earlier.number);
-        if (earlier.number == record.number) {
-          refusals.push_back({lineNumber, "record " + std::to_string(record.number) +
-                                              " is repeated (first at line " +
-                                              std::to_string(earlier.sourceLine) + ")"});
-          record.number = -1;
-        }
-      }
-      if (record.number >= 0 && record.number < highestBefore) {
-        refusals.push_back({lineNumber, "record " + std::to_string(record.number) +
-                                            " is out of order: it comes after record " +
-                                            std::to_string(highestBefore)});
-      }
-      encode(line.substr(1), lineNumber, false, record.label);
-      records.push_back(std::move(record));
+      Record record;
+      record.number = std::stoi(std::string(line.substr(1, digits)));
+      record.sourceLine = lineNumber;
+      if (1 + digits < line.size()) record.labelText = line.substr(2 + digits);
+      record.labelRefused = !EncodeLine(line.substr(1), lineNumber, false, record.label, parsed.refusals);
+      parsed.records.push_back(std::move(record));
       continue;
     }
 
-    if (records.empty()) {
-      if (!line.empty()) refusals.push_back({lineNumber, "text before the first record"});
+    if (parsed.records.empty()) {
+      if (!line.empty()) parsed.refusals.push_back({lineNumber, "text before the first record"});
       continue;
     }
-    Record& record = records.back();
+    Record& record = parsed.records.back();
     if (line.empty()) {
       ++record.blankRun;
       continue;
@@ -172,60 +164,156 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
     if (record.lines.size() + record.blankRun >= static_cast<size_t>(kScenarioTextLines)) {
       std::string which =
           record.number >= 0 ? "record " + std::to_string(record.number) : "the record";
-      refusals.push_back({lineNumber, which + " has more than four lines"});
+      parsed.refusals.push_back({lineNumber, which + " has more than four lines"});
       continue;
     }
     for (; record.blankRun > 0; --record.blankRun) record.lines.emplace_back();
     std::string encoded;
-    encode(line, lineNumber, true, encoded);
+    EncodeLine(line, lineNumber, true, encoded, parsed.refusals);
     record.lines.push_back(std::move(encoded));
   }
-
+  parsed.lastLine = lineNumber;
   if (!source.empty() && source.back() != '\n') {
-    refusals.push_back({lineNumber, "the last line has no line end: is the source cut short?"});
+    parsed.refusals.push_back({lineNumber, "the last line has no line end: is the source cut short?"});
   }
-  if (records.empty()) {
-    refusals.push_back({lineNumber, "no records"});
-    return refusals;
-  }
-  // Every number from 0 to the highest must be there; a gap is named at the
-  // record that follows it.
+  if (parsed.records.empty()) parsed.refusals.push_back({lineNumber, "no records"});
+  return parsed;
+}
+
+std::string RecordRange(int first, int last, const char* one, const char* many) {
+  return first == last ? "record " + std::to_string(first) + one
+                       : "records " + std::to_string(first) + " to " + std::to_string(last) + many;
+}
+
+// Every number from 0 to `lastRecord` (or the highest) once, in order; a gap is
+// named at the record that follows it. Answers the good records by number.
+std::vector<const Record*> CheckNumbering(const Source& parsed, int lastRecord, std::vector<Refusal>& refusals) {
   std::vector<const Record*> byNumber;
-  for (const Record& record : records) {
-    if (record.number >= 0) byNumber.push_back(&record);
+  int highest = -1;
+  for (const Record& record : parsed.records) {
+    if (record.number < 0) continue;
+    auto earlier = std::find_if(byNumber.begin(), byNumber.end(),
+                                [&record](const Record* r) { return r->number == record.number; });
+    if (earlier != byNumber.end()) {
+      refusals.push_back({record.sourceLine, "record " + std::to_string(record.number) +
+                                                 " is repeated (first at line " +
+                                                 std::to_string((*earlier)->sourceLine) + ")"});
+      continue;
+    }
+    if (record.number < highest) {
+      refusals.push_back({record.sourceLine, "record " + std::to_string(record.number) +
+                                                 " is out of order: it comes after record " +
+                                                 std::to_string(highest)});
+    }
+    highest = std::max(highest, record.number);
+    byNumber.push_back(&record);
   }
   std::sort(byNumber.begin(), byNumber.end(),
             [](const Record* a, const Record* b) { return a->number < b->number; });
   int expected = 0;
   for (const Record* record : byNumber) {
     if (record->number > expected) {
-      int last = record->number - 1;
-      std::string which = last == expected ? "record " + std::to_string(expected) + " is"
-                                           : "records " + std::to_string(expected) + " to " +
-                                                 std::to_string(last) + " are";
-      refusals.push_back({record->sourceLine, which + " missing before record " +
-                                                  std::to_string(record->number)});
+      refusals.push_back({record->sourceLine, RecordRange(expected, record->number - 1, " is", " are") +
+                                                  " missing before record " + std::to_string(record->number)});
     }
     expected = record->number + 1;
   }
-  if (expected <= lastRecord) {
-    std::string which = expected == lastRecord ? "record " + std::to_string(expected) + " is"
-                                               : "records " + std::to_string(expected) + " to " +
-                                                     std::to_string(lastRecord) + " are";
-    refusals.push_back({lineNumber, which + " missing at the end: is the source cut short?"});
+  if (!parsed.records.empty() && expected <= lastRecord) {
+    refusals.push_back({parsed.lastLine, RecordRange(expected, lastRecord, " is", " are") +
+                                             " missing at the end: is the source cut short?"});
   }
-  if (!refusals.empty()) return refusals;
+  return byNumber;
+}
 
+// "yes-no-question" -> "kRecordYesNoQuestion": lower-case letters and digits
+// in words joined by single hyphens, the first word beginning with a letter.
+// Empty when the label makes no name.
+std::string NameOfLabel(const std::string& label) {
+  std::string name = "kRecord";
+  bool wordStart = true;
+  for (size_t at = 0; at < label.size(); ++at) {
+    const char c = label[at];
+    const bool letter = c >= 'a' && c <= 'z';
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '-' && !wordStart && at + 1 < label.size()) {
+      wordStart = true;
+    } else if (letter || (digit && at > 0)) {
+      name.push_back(wordStart && letter ? static_cast<char>(c - 'a' + 'A') : c);
+      wordStart = false;
+    } else {
+      return "";
+    }
+  }
+  return label.empty() ? "" : name;
+}
+
+// Every label must make a name of its own. Answers (name, record) in number order.
+std::vector<std::pair<std::string, const Record*>> CheckNames(const std::vector<const Record*>& byNumber,
+                                                              std::vector<Refusal>& refusals) {
+  std::vector<std::pair<std::string, const Record*>> names;
+  for (const Record* record : byNumber) {
+    if (record->labelText.empty() || record->labelRefused) continue;
+    const std::string name = NameOfLabel(record->labelText);
+    if (name.empty()) {
+      refusals.push_back({record->sourceLine, "the label '" + record->labelText +
+                                                  "' makes no name: use lower-case letters and digits in "
+                                                  "words joined by '-', the first beginning with a letter"});
+      continue;
+    }
+    auto same = std::find_if(names.begin(), names.end(), [&name](const auto& n) { return n.first == name; });
+    if (same != names.end()) {
+      refusals.push_back({record->sourceLine, "the label '" + record->labelText + "' makes the name " + name +
+                                                  ", as the label '" + same->second->labelText + "' of line " +
+                                                  std::to_string(same->second->sourceLine) + " does"});
+      continue;
+    }
+    names.emplace_back(name, record);
+  }
+  return names;
+}
+
+// Parses and checks the whole source; the refusals in the order of their lines.
+struct CheckedSource {
+  Source parsed;
+  std::vector<const Record*> byNumber;
+  std::vector<std::pair<std::string, const Record*>> names;
+};
+std::vector<Refusal> CheckSource(std::string_view source, int lastRecord, CheckedSource& checked) {
+  checked.parsed = ParseSource(source);
+  std::vector<Refusal> refusals = std::move(checked.parsed.refusals);
+  checked.byNumber = CheckNumbering(checked.parsed, lastRecord, refusals);
+  checked.names = CheckNames(checked.byNumber, refusals);
+  std::stable_sort(refusals.begin(), refusals.end(),
+                   [](const Refusal& a, const Refusal& b) { return a.sourceLine < b.sourceLine; });
+  return refusals;
+}
+
+std::string StoredFile(const std::vector<const Record*>& byNumber) {
+  std::string file;
   for (const Record* record : byNumber) {
     AppendStoredLine(file, record->label);
     for (int l = 0; l < kScenarioTextLines; ++l) {
       AppendStoredLine(file, l < static_cast<int>(record->lines.size()) ? record->lines[l] : "");
     }
   }
-  return refusals;
+  return file;
 }
 
-bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord) {
+std::string NamesHeader(const CheckedSource& checked) {
+  std::string header =
+      "// Written by scenario_writer from the scenario source: one name for every\n"
+      "// labelled record, the number that ShowScenario and AskYesNo take.\n"
+      "#pragma once\n\n"
+      "enum ScenarioRecord : int {\n";
+  for (const auto& [name, record] : checked.names) {
+    header += "  " + name + " = " + std::to_string(record->number) + ",\n";
+  }
+  header += "};\n\nconstexpr int kScenarioRecordCount = " + std::to_string(checked.byNumber.size()) + ";\n";
+  return header;
+}
+
+// Reads a whole source file; false after naming the fault on stderr.
+bool ReadSource(const std::string& sourcePath, std::string& text) {
   std::error_code error;
   auto status = std::filesystem::status(sourcePath, error);
   if (std::filesystem::is_directory(status)) {
@@ -241,19 +329,29 @@ bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputP
     std::cerr << sourcePath << ": cannot be read\n";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string file;
-  std::vector<Refusal> refusals = BuildScenarioFile(text.str(), file, lastRecord);
+  std::stringstream stream;
+  stream << in.rdbuf();
+  text = stream.str();
+  return true;
+}
+
+// Reads and checks the source, printing each refusal as "source:line: reason".
+bool ReadCheckedSource(const std::string& sourcePath, int lastRecord, CheckedSource& checked) {
+  std::string text;
+  if (!ReadSource(sourcePath, text)) return false;
+  std::vector<Refusal> refusals = CheckSource(text, lastRecord, checked);
   for (const Refusal& refusal : refusals) {
     std::cerr << sourcePath << ":" << refusal.sourceLine << ": " << refusal.reason << "\n";
   }
-  if (!refusals.empty()) return false;
+  return refusals.empty();
+}
 
+// Writes `bytes` to `outputPath` through a temporary file and a rename.
+bool WriteOutput(const std::string& outputPath, const std::string& bytes) {
   std::string temporary = outputPath + ".new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::cerr << temporary << ": cannot be written\n";
       std::remove(temporary.c_str());
@@ -266,6 +364,32 @@ bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputP
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file, int lastRecord) {
+  CheckedSource checked;
+  std::vector<Refusal> refusals = CheckSource(source, lastRecord, checked);
+  file = refusals.empty() ? StoredFile(checked.byNumber) : std::string();
+  return refusals;
+}
+
+std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& header, int lastRecord) {
+  CheckedSource checked;
+  std::vector<Refusal> refusals = CheckSource(source, lastRecord, checked);
+  header = refusals.empty() ? NamesHeader(checked) : std::string();
+  return refusals;
+}
+
+bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord) {
+  CheckedSource checked;
+  return ReadCheckedSource(sourcePath, lastRecord, checked) && WriteOutput(outputPath, StoredFile(checked.byNumber));
+}
+
+bool WriteRecordNames(const std::string& sourcePath, const std::string& headerPath, int lastRecord) {
+  CheckedSource checked;
+  return ReadCheckedSource(sourcePath, lastRecord, checked) && WriteOutput(headerPath, NamesHeader(checked));
 }
 
 }  // namespace scenario

@@ -1,14 +1,18 @@
 // Turns the scenario source (UTF-8 text, one block per record) into the bytes
-// of "SCENARIO.111".
+// of "SCENARIO.111", and its labels into the names the game's code uses.
 //
 // Source format:
 //   # a comment line (only at the start of a line)
-//   @7 innkeeper-question      a record: its number, then an optional label
+//   @7 yes-no-question         a record: its number, then an optional label
 //   first text line            up to four text lines follow, kept exactly as
 //   second text line           written (trailing spaces count)
 //
 // Records run 0, 1, 2, ... without gaps. Blank lines at the end of a record
 // only separate records; a blank line between text lines is an empty line.
+// A label names its record in the game's code: "yes-no-question" is
+// kRecordYesNoQuestion, so a label is lower-case letters and digits in words
+// joined by single hyphens, the first word beginning with a letter, and no two
+// labels may make the same name.
 #pragma once
 
 #include <string>
@@ -39,11 +43,20 @@ constexpr int kLastScenarioRecord = 50;
 std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& file,
                                        int lastRecord = kLastScenarioRecord);
 
+// Builds the header that names the labelled records (enum ScenarioRecord) into
+// `header`; the same checks as BuildScenarioFile.
+std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& header,
+                                      int lastRecord = kLastScenarioRecord);
+
 // Reads `sourcePath`, builds the file and writes it to `outputPath` through
 // a temporary file and a rename, so a refused source leaves the old file as
 // it was. Prints each refusal as "source:line: reason" to stderr. Answers
 // false when nothing was written.
 bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath,
                        int lastRecord = kLastScenarioRecord);
+
+// The same for the header of record names.
+bool WriteRecordNames(const std::string& sourcePath, const std::string& headerPath,
+                      int lastRecord = kLastScenarioRecord);
 
 }  // namespace scenario

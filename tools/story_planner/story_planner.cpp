@@ -34,10 +34,18 @@
 
 namespace {
 
+// The town cell of a building's doorstep.
+std::array<int, 2> EventCell(int code) {
+  for (int r = 0; r < kTownSize; ++r)
+    for (int c = 0; c < kTownSize; ++c)
+      if (townEvents[r][c] == code) return {r, c};
+  return {-1, -1};
+}
+
 // ---- The plan -------------------------------------------------------------------
 
 enum class StepKind {
-  Town,        // walk to the cell of event `code` and enter
+  Town,        // walk to the cell of building `code` and enter
   TownAtCount, // the same, stepping onto the cell in the frame whose count is `count`
   Push,        // push the thing at (x, y) from any side
   Bump,        // push direction `dir` standing at (x, y) (a door, a shut door)
@@ -112,7 +120,6 @@ int Opposite(int side) {
 }
 
 constexpr int kBishopX = 304, kBishopY = 96;
-constexpr int kQuestionRecord = 7;
 
 // In the bishop's room: down the passage, through the nave's door, out.
 void LeaveChurch(Plan& plan) {
@@ -122,17 +129,17 @@ void LeaveChurch(Plan& plan) {
 }
 // Up to the bishop, `pushes` pushes on him, and out again.
 void VisitBishop(Plan& plan, int pushes) {
-  plan.push_back(Town(-1));
+  plan.push_back(Town(kBuildingChurch));
   plan.push_back(Door(kDirUp));
   plan.push_back(Step(StepKind::PassageUp));
   for (int k = 0; k < pushes; ++k) plan.push_back(Push(kBishopX, kBishopY));
 }
 
-// The side of each badge house's entrance door, houses 10 to 16.
+// The side of each badge house's entrance door, in the order of their codes.
 constexpr int kBadgeDoor[kBadgeHouseCount] = {kDirUp, kDirRight, kDirDown, kDirLeft, kDirRight, kDirUp, kDirUp};
 
 void VisitBadgeHouse(Plan& plan, int house) {
-  const int door = kBadgeDoor[house - kFirstBadgeHouse];
+  const int door = kBadgeDoor[house - kBuildingBadgeHouse1];
   plan.push_back(Town(house));
   plan.push_back(Door(door));
   plan.push_back(Push(304, 128));
@@ -142,8 +149,8 @@ void VisitBadgeHouse(Plan& plan, int house) {
 
 void VisitChapter3House(Plan& plan, int house) {
   plan.push_back(Town(house));
-  if (house == 23 || house == 24) {
-    const int door = house == 23 ? kDirRight : kDirLeft;
+  if (house == kBuildingSmithy || house == kBuildingWitnessHouse) {
+    const int door = house == kBuildingSmithy ? kDirRight : kDirLeft;
     plan.push_back(Door(door));
     plan.push_back(Push(304, 128));
     plan.push_back(Door(Opposite(door)));
@@ -156,14 +163,14 @@ void VisitChapter3House(Plan& plan, int house) {
 void Chapter1(Plan& plan) {
   plan.push_back(Checkpoint("prologue-end"));  // under the bishop, chapter 1 begun
   LeaveChurch(plan);
-  plan.push_back(Town(6));
-  plan.push_back(Push(400, 144));  // the second person first: record 50
-  plan.push_back(Push(400, 80));   // then the first: records 16, 17
+  plan.push_back(Town(kBuildingFirstPilgrimHouse));
+  plan.push_back(Push(400, 144));  // the householder first
+  plan.push_back(Push(400, 80));   // then the first pilgrim
   plan.push_back(Step(StepKind::Exit));
-  plan.push_back(Town(7));
+  plan.push_back(Town(kBuildingSecondPilgrimHouse));
   plan.push_back(Push(288, 40));
   plan.push_back(Step(StepKind::Exit));
-  plan.push_back(Town(8));
+  plan.push_back(Town(kBuildingThirdPilgrimHouse));
   plan.push_back(Push(208, 160));
   plan.push_back(Checkpoint("chapter1-end"));
   plan.push_back(Step(StepKind::Exit));
@@ -173,7 +180,7 @@ void Chapter1(Plan& plan) {
 
 void Chapter2(Plan& plan, const std::vector<int>& badgeOrder) {
   for (int house : badgeOrder) VisitBadgeHouse(plan, house);
-  plan.push_back(Town(17));
+  plan.push_back(Town(kBuildingMarkedHouse));
   plan.push_back(Push(304, 192));
   plan.push_back(Checkpoint("chapter2-end"));
   plan.push_back(Step(StepKind::Exit));
@@ -184,7 +191,7 @@ void Chapter2(Plan& plan, const std::vector<int>& badgeOrder) {
 constexpr int kHammerX = 288, kHammerY = 144;
 
 void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
-  plan.push_back(Town(2));
+  plan.push_back(Town(kBuildingRingHall));
   plan.push_back(Push(kHammerX, kHammerY));
   plan.push_back(Step(StepKind::Exit));
   for (size_t k = 0; k < houseOrder.size(); ++k) {
@@ -192,18 +199,20 @@ void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
     if (k == 1) plan.push_back(Checkpoint("two-houses"));  // the stage waits for the third
   }
   plan.push_back(Checkpoint("chapter3-end"));
-  VisitBishop(plan, 1);  // records 45-48, then 49 and the end
+  VisitBishop(plan, 1);  // the end of chapter 3, then the ending
 }
 
 // The shortest tour of the badge houses from the church, and of the houses of
 // chapter 3 from the ring hall; other-orders takes others.
-const std::vector<int> kShortestBadgeOrder = {13, 16, 12, 11, 10, 14, 15};
-const std::vector<int> kShortestChapter3Order = {25, 24, 23};
+const std::vector<int> kShortestBadgeOrder = {kBuildingBadgeHouse4, kBuildingBadgeHouse7, kBuildingBadgeHouse3,
+                                              kBuildingBadgeHouse2, kBuildingBadgeHouse1, kBuildingBadgeHouse5,
+                                              kBuildingBadgeHouse6};
+const std::vector<int> kShortestChapter3Order = {kBuildingLockedHouse, kBuildingWitnessHouse, kBuildingSmithy};
 
 // Into the inn, the innkeeper's question, and out again; the checkpoint, if
 // any, is taken back in the entrance, once the rest is over.
 void VisitInn(Plan& plan, const std::string& checkpoint = "") {
-  plan.push_back(Town(1));
+  plan.push_back(Town(kBuildingInn));
   plan.push_back(Door(kDirLeft));
   plan.push_back(Push(304, 128));
   plan.push_back(Door(kDirRight));
@@ -216,7 +225,6 @@ void VisitInn(Plan& plan, const std::string& checkpoint = "") {
 // rest that the money no longer buys.
 void NightAndInn(Plan& plan) {
   constexpr int kOpenSquareRow = 31, kOpenSquareCol = 25;  // no blocked side: the lowest odds
-  constexpr int kHouse7Row = 23, kHouse7Col = 25;
   constexpr int kDayRestsDownToFive = 200 - 1 - 5;
   LeaveChurch(plan);
   plan.push_back(Answer("0"));
@@ -225,10 +233,11 @@ void NightAndInn(Plan& plan) {
   plan.push_back(Stand(kOpenSquareRow, kOpenSquareCol));
   plan.push_back(Step(StepKind::WaitNight));
   plan.push_back(Checkpoint("night-falls"));
-  VisitBishop(plan, 1);  // record 10
+  VisitBishop(plan, 1);  // the bishop at night
   plan.push_back(Checkpoint("bishop-at-night"));
   LeaveChurch(plan);
-  plan.push_back(Stand(kHouse7Row, kHouse7Col));
+  const std::array<int, 2> closedHouse = EventCell(kBuildingSecondPilgrimHouse);
+  plan.push_back(Stand(closedHouse[0], closedHouse[1]));
   plan.push_back(Checkpoint("closed-house"));
   VisitInn(plan, "night-rest");
   VisitInn(plan, "too-little-money");
@@ -245,8 +254,9 @@ std::optional<Plan> PlanFor(const std::string& golden) {
   }
   if (golden == "other-orders") {
     Chapter1(plan);
-    Chapter2(plan, {16, 12, 13, 15, 14, 10, 11});
-    Chapter3(plan, {23, 24, 25});
+    Chapter2(plan, {kBuildingBadgeHouse7, kBuildingBadgeHouse3, kBuildingBadgeHouse4, kBuildingBadgeHouse6,
+                    kBuildingBadgeHouse5, kBuildingBadgeHouse1, kBuildingBadgeHouse2});
+    Chapter3(plan, {kBuildingSmithy, kBuildingWitnessHouse, kBuildingLockedHouse});
     return plan;
   }
   if (golden == "freeze-edge") {
@@ -254,11 +264,11 @@ std::optional<Plan> PlanFor(const std::string& golden) {
     // which night would fall; the day holds until the hammer is taken.
     Chapter1(plan);
     Chapter2(plan, kShortestBadgeOrder);
-    plan.push_back(TownAtCount(2, 999));
-    plan.push_back(Step(StepKind::Exit));  // record 41 shown, the hammer left
+    plan.push_back(TownAtCount(kBuildingRingHall, 999));
+    plan.push_back(Step(StepKind::Exit));  // the first visit's record shown, the hammer left
     plan.push_back(Stand(33, 22));          // a walk across the square: the day holds
     plan.push_back(Checkpoint("frozen"));
-    plan.push_back(Town(2));
+    plan.push_back(Town(kBuildingRingHall));
     plan.push_back(Push(kHammerX, kHammerY));
     plan.push_back(Step(StepKind::Exit));
     plan.push_back(Step(StepKind::LoseKeyboard));
@@ -296,32 +306,36 @@ std::vector<RoomModel> RoomModels() {
       {ErrandHouseFirst, 9, {{400, 80}, {400, 144}}},
       {ErrandHouseSecond, 9, {{400, 80}, {400, 144}}},
       {ErrandHouseDone, 9, {{400, 80}, {400, 144}}},
-      {ErrandHouse7, 5, {{288, 40}}},
-      {ErrandHouse7Done, 5, {{288, 40}}},
-      {ErrandHouse8, 9, {{208, 160}}},
-      {ErrandHouse8Done, 9, {{208, 160}}},
-      {House17Room, 13, {{304, 192}}},
-      {House17Done, 13, {{304, 192}}},
-      {ChapterThreeEntrance<23>, 12, {}},
-      {ChapterThreeEntrance<24>, 13, {}},
-      {ChapterThreeRoom<23>, 15, {{304, 128}}},
-      {ChapterThreeDone<23>, 15, {{304, 128}}},
-      {ChapterThreeRoom<24>, 15, {{304, 128}}},
-      {ChapterThreeDone<24>, 15, {{304, 128}}},
-      {ChapterThreeRoom<25>, 7, {{256, 80}}},
-      {ChapterThreeDone<25>, 7, {{256, 80}}},
+      {ErrandHouseSecondPilgrim, 5, {{288, 40}}},
+      {ErrandHouseSecondPilgrimDone, 5, {{288, 40}}},
+      {ErrandHouseThirdPilgrim, 9, {{208, 160}}},
+      {ErrandHouseThirdPilgrimDone, 9, {{208, 160}}},
+      {MarkedHouseRoom, 13, {{304, 192}}},
+      {MarkedHouseDone, 13, {{304, 192}}},
+      {ChapterThreeEntrance<kBuildingSmithy>, 12, {}},
+      {ChapterThreeEntrance<kBuildingWitnessHouse>, 13, {}},
+      {ChapterThreeRoom<kBuildingSmithy>, 15, {{304, 128}}},
+      {ChapterThreeDone<kBuildingSmithy>, 15, {{304, 128}}},
+      {ChapterThreeRoom<kBuildingWitnessHouse>, 15, {{304, 128}}},
+      {ChapterThreeDone<kBuildingWitnessHouse>, 15, {{304, 128}}},
+      {ChapterThreeRoom<kBuildingLockedHouse>, 7, {{256, 80}}},
+      {ChapterThreeDone<kBuildingLockedHouse>, 7, {{256, 80}}},
   };
   for (RoomHandler bishop : {BishopRoomPrologue, BishopRoomPrologueEnd, BishopRoomWaiting, BishopRoomChapter1End,
                              BishopRoomChapter2Start, BishopRoomChapter2End, BishopRoomChapter3End,
                              BishopRoomEnding, BishopRoomNight})
     rooms.push_back({bishop, 18, {{kBishopX, kBishopY}}});
-  const RoomHandler entrances[] = {BadgeHouseEntrance<10>, BadgeHouseEntrance<11>, BadgeHouseEntrance<12>,
-                                   BadgeHouseEntrance<13>, BadgeHouseEntrance<14>, BadgeHouseEntrance<15>,
-                                   BadgeHouseEntrance<16>};
-  const RoomHandler residents[] = {BadgeHouseRoom<10>, BadgeHouseRoom<11>, BadgeHouseRoom<12>, BadgeHouseRoom<13>,
-                                   BadgeHouseRoom<14>, BadgeHouseRoom<15>, BadgeHouseRoom<16>};
-  const RoomHandler dones[] = {BadgeHouseDone<10>, BadgeHouseDone<11>, BadgeHouseDone<12>, BadgeHouseDone<13>,
-                               BadgeHouseDone<14>, BadgeHouseDone<15>, BadgeHouseDone<16>};
+#define HOUSES(kind) {FOR_EACH_BADGE_HOUSE(kind##_OF)}
+#define ENTRANCE_OF(house) BadgeHouseEntrance<house>,
+#define RESIDENT_OF(house) BadgeHouseRoom<house>,
+#define DONE_OF(house) BadgeHouseDone<house>,
+  const RoomHandler entrances[] = HOUSES(ENTRANCE);
+  const RoomHandler residents[] = HOUSES(RESIDENT);
+  const RoomHandler dones[] = HOUSES(DONE);
+#undef HOUSES
+#undef ENTRANCE_OF
+#undef RESIDENT_OF
+#undef DONE_OF
   const int entranceRules[kBadgeHouseCount] = {5, 14, 12, 11, 12, 13, 11};
   for (int k = 0; k < kBadgeHouseCount; ++k) {
     rooms.push_back({entrances[k], entranceRules[k], {}});
@@ -344,12 +358,6 @@ struct CellStep {
 };
 constexpr CellStep kCellSteps[4] = {{-1, 0, kDirUp}, {1, 0, kDirDown}, {0, 1, kDirRight}, {0, -1, kDirLeft}};
 
-std::array<int, 2> EventCell(int code) {
-  for (int r = 0; r < kTownSize; ++r)
-    for (int c = 0; c < kTownSize; ++c)
-      if (townEvents[r][c] == code) return {r, c};
-  return {-1, -1};
-}
 
 // A cell the routes may cross: no other building and no dead end.
 bool Crossable(int row, int col, std::array<int, 2> target) {
@@ -615,8 +623,8 @@ struct Planner {
         step.kind == StepKind::Stand ? std::array<int, 2>{step.row, step.col} : EventCell(step.code);
     const std::vector<int> dist = TownDistances(target, {heroTownRow, heroTownCol});
     const int here = dist[heroTownRow * kTownSize + heroTownCol];
-    if (here < 0) return Fail("no route to event " + std::to_string(step.code));
-    if (here == 0) return Fail("on the cell of event " + std::to_string(step.code) + " and not inside");
+    if (here < 0) return Fail("no route to building " + std::to_string(step.code));
+    if (here == 0) return Fail("on the cell of building " + std::to_string(step.code) + " and not inside");
     if (step.kind == StepKind::TownAtCount && here == 1 && dayNightCounter != step.count) {
       Hold(0);
       return;
@@ -804,10 +812,10 @@ struct Planner {
   void LearnRecords() {
     signed char saved[sizeof messageLines];
     std::memcpy(saved, messageLines, sizeof saved);
-    for (int record = 0; record <= 50; ++record) {
+    for (int record = 0; record < kScenarioRecordCount; ++record) {
       LoadScenarioRecord(record);
       recordByText[MessageText()].push_back(record);
-      if (record == kQuestionRecord) questionText = MessageText();
+      if (record == kRecordYesNoQuestion) questionText = MessageText();
     }
     std::memcpy(messageLines, saved, sizeof saved);
   }
