@@ -1,15 +1,16 @@
-// Kept apart from the device so that kit-only programs need no GameMain.
-#include "kit/kit.h"
-#include "kit/script/game_state.h"
-#include "kit/script/script_device.h"
+#include "replay/run_game.h"
 
-namespace script {
+#include "kit/kit.h"
+#include "kit/script/script_device.h"
+#include "replay/game_state.h"
+
+namespace replay {
 
 int RunGame() {
   UseGameStateWriter();
-  int status = kNoExit;
-  int ended = RunUntilExit([&status] { status = GameMain(nullptr, nullptr, nullptr, 0); });
-  return ended == kNoExit ? status : ended;
+  int status = script::kNoExit;
+  int ended = script::RunUntilExit([&status] { status = GameMain(nullptr, nullptr, nullptr, 0); });
+  return ended == script::kNoExit ? status : ended;
 }
 
-}  // namespace script
+}  // namespace replay

@@ -3,23 +3,13 @@
 #include "game/rooms/contacts.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
+#include "game/town/hero.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
-#include "game/town_loop.h"
 
 int roomWalkIndex = 0;
 int savedIsNight = 0;
 
-
-void StepHeroInRoom(int direction) {
-  switch (direction) {
-    case kDirUp: heroY -= kRoomStep; break;
-    case kDirDown: heroY += kRoomStep; break;
-    case kDirRight: heroX += kRoomStep; break;
-    case kDirLeft: heroX -= kRoomStep; break;
-    default: break;
-  }
-}
 
 // One move of 8 px in direction d and the next walking picture.
 static void MoveHero(int direction) {

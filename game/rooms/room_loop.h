@@ -22,9 +22,6 @@ constexpr int kRoomEventContinue = -1;
 // that way) or the key reading fails; leaves the hero at (304,128).
 void RunRoomLoop();
 
-// One room or battle move: 8 px in direction 1-4; the walking picture stays.
-void StepHeroInRoom(int direction);
-
 // The room frame's key poll: one move of 8 px or one push, from keyState.
 void PollRoomKeys();
 

@@ -1,5 +1,6 @@
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
+#include "game/screen/pacing.h"
 #include "game/state.h"
 
 // The sheets hold the poses down, up, left, right, two steps each; this maps
@@ -29,4 +30,55 @@ void DrawHero() {
   heroHurtBy[0] = heroHurtBy[1] = heroHurtBy[2] = 0;
   PlaySoundClip(hitSound, 1, 1);
   DrawImage(heroX, heroY, heroHurtPictures[picture], 1);
+}
+
+int PollDirection() {
+  for (;;) {
+    if (MsSinceStamp() >= stepIntervalMs) return 0;
+    for (const DirectionKeys& keys : directionKeys) {
+      const bool pressed = keyState[keys.cursorKey] != 0 || keyState[keys.padKey] != 0;
+      if (!pressed || keys.direction == lastDir) continue;
+      lastDir = keys.direction;
+      heroFacing = keys.direction;
+      return keys.direction;
+    }
+    lastDir = kDirNone;
+  }
+}
+
+void PollBattleKeys() {
+  while (MsSinceStamp() < stepIntervalMs) {
+    for (const DirectionKeys& keys : directionKeys) {
+      const int direction = keys.direction;
+      if (keyState[keys.cursorKey] + keyState[keys.padKey] == 0 || direction == lastDir) continue;
+      lastDir = direction;
+      heroFacing = direction;
+      if (heroBlocked[direction - 1] != 1) StepHeroInRoom(direction);
+      heroMoveDir = direction;
+      heroStep ^= 1;
+      return;
+    }
+  }
+}
+
+void StepHero(int direction) {
+  switch (direction) {
+    case kDirUp: --heroTownRow; break;
+    case kDirDown: ++heroTownRow; break;
+    case kDirRight: ++heroTownCol; break;
+    case kDirLeft: --heroTownCol; break;
+    default: return;
+  }
+  heroStep ^= 1;
+  heroArrivalDir = direction;
+}
+
+void StepHeroInRoom(int direction) {
+  switch (direction) {
+    case kDirUp: heroY -= kRoomStep; break;
+    case kDirDown: heroY += kRoomStep; break;
+    case kDirRight: heroX += kRoomStep; break;
+    case kDirLeft: heroX -= kRoomStep; break;
+    default: break;
+  }
 }

@@ -10,7 +10,7 @@
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
 #include "game/town_loop.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/battle/assassins.h"
+#include "game/battle/battle_loop.h"
 #include "game/battle/encounter.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_loop.h"

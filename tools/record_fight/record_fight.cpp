@@ -15,7 +15,8 @@
 #include "game/battle/assassins.h"
 #include "game/state.h"
 #include "kit/script/script_device.h"
-#include "tests/battle/fight_policy.h"
+#include "replay/run_game.h"
+#include "tools/record_fight/fight_policy.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
       script::SetTimeLimitMs(script::NowMs());
     }
   });
-  const int status = script::RunGame();
+  const int status = replay::RunGame();
   EndKit();
 
   std::ifstream prefix(argv[1]);

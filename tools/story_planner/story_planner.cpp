@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/encounter.h"
+#include "game/battle/battle_loop.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
@@ -31,6 +31,7 @@
 #include "kit/core/core.h"
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
+#include "replay/run_game.h"
 
 namespace {
 
@@ -851,7 +852,7 @@ int main(int argc, char** argv) {
     }
     traceFile = std::fopen(argv[3], "w");
     script::OnPresent(TracePresent);
-    const int status = script::RunGame();
+    const int status = replay::RunGame();
     std::printf("replay: status %d after %d frames\n", status, script::FramesPresented());
     return 0;
   }
@@ -876,7 +877,7 @@ int main(int argc, char** argv) {
     planner->OnPresent();
     TracePresent(frame);
   });
-  const int status = script::RunGame();
+  const int status = replay::RunGame();
   EndKit();
   planner = nullptr;
 
