@@ -57,8 +57,8 @@ const std::vector<Global>& Globals() {
     // game/screen/pacing.h
     Keep(dissolveCells),
     // game/rooms/
-    Keep(glitterPicture), Keep(roomChangeKind), Keep(roomEntryX), Keep(roomEntryY), Keep(roomEntryTiles),
-    Keep(roomWalkIndex), Keep(savedIsNight),
+    Keep(glitterPicture), Keep(roomChange),
+    Keep(roomWalkIndex),
     // game/battle/
     Keep(assassinHealth), Keep(assassinX), Keep(assassinY), Keep(assassinFacing), Keep(assassinStep),
     Keep(assassinHurt), Keep(assassinBlocked), Keep(assassinTouchDir), Keep(assassinAxis), Keep(assassinRetried),
