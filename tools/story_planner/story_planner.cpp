@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -891,8 +892,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream out(outPath);
-  std::string command = "../bin/story_planner";
-  for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+  // The command as run in build/game on the goldens folder, wherever this run
+  // wrote the script, so that writing it again changes nothing.
+  std::string command = "../bin/story_planner " + golden + " ../../tests/goldens/" +
+                        std::filesystem::path(outPath).filename().string();
+  if (!run.statePrefix.empty()) command += " --state-prefix " + run.statePrefix;
   out << "# " << golden << ": written by story_planner; to make it again, in build/game:\n"
       << "#   " << command << "\n";
   for (const std::string& line : run.lines) out << line << "\n";
