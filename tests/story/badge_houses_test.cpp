@@ -144,7 +144,7 @@ TEST_F(BadgeHousesTest, TheMarkedHouseTellsItsTaleOnceAndItsDoorDoesNothing) {
   const roomvisit::Seen door = roomvisit::RunRoomFrames(0, 10, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(door.records, Records{});
   EXPECT_EQ(heroY, 24);
-  EXPECT_EQ(roomChangeKind, kRoomChangeNone);
+  EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeNone);
   EXPECT_EQ(currentRoom, &MarkedHouseRoom);
   EXPECT_EQ(storyVars[kStoryMarkedHouse], 1);
 

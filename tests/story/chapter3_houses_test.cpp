@@ -96,7 +96,7 @@ TEST_F(Chapter3HousesTest, TheLockedHousesDoorShowsItIsLockedAndNeverOpens) {
   EXPECT_EQ(currentRoom, h.room);
   EXPECT_EQ(PushResident(h), Records{kRecordLockedInHouse});
   EXPECT_EQ(PushTheShutDoor(), Records{kRecordLockedDoor}) << "after the visit too";
-  EXPECT_EQ(roomChangeKind, kRoomChangeNone);
+  EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeNone);
   EXPECT_EQ(storyVars[kStoryRoomRow], kRoomEntrance);
   EXPECT_EQ(heroY, 216);
 }
