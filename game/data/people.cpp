@@ -1,7 +1,58 @@
-// The people records of the buildings.
-#include "game/state.h"
+// The people of the story's buildings and the facing each starts with.
 #include "game/story/people.h"
 
-// ---- Church ---------------------------------------------------------------
-int bishopFacing = 1;
-const NpcRecord npcBishop = {304, 96, bishopPictures, &bishopFacing};
+#include "game/state.h"
+
+// clang-format off
+int personFacing[kPersonCount] = {
+    kDirUp,     // kPersonBishop
+    kDirLeft,   // kPersonInnkeeper
+    kDirRight,  // kPersonFirstPilgrim
+    kDirDown,   // kPersonHouseholder
+    kDirUp,     // kPersonSecondPilgrim
+    kDirLeft,   // kPersonThirdPilgrim
+    kDirUp,     // kPersonBadgeResident1
+    kDirRight,  // kPersonBadgeResident2
+    kDirDown,   // kPersonBadgeResident3
+    kDirLeft,   // kPersonBadgeResident4
+    kDirRight,  // kPersonBadgeResident5
+    kDirUp,     // kPersonBadgeResident6
+    kDirUp,     // kPersonBadgeResident7
+    kDirDown,   // kPersonMarkedHouseResident
+    kDirRight,  // kPersonSmith
+    kDirLeft,   // kPersonWitness
+    kDirUp,     // kPersonRecluse
+};
+
+constexpr NpcRecord people[kPersonCount] = {
+    //  x    y   pictures          facing
+    {304,  96, bishopPictures,   &personFacing[kPersonBishop]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonInnkeeper]},
+    {400,  80, pilPictures,      &personFacing[kPersonFirstPilgrim]},
+    {400, 144, citizen1Pictures, &personFacing[kPersonHouseholder]},
+    {288,  40, pilPictures,      &personFacing[kPersonSecondPilgrim]},
+    {208, 160, pilPictures,      &personFacing[kPersonThirdPilgrim]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident1]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident2]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident3]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident4]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident5]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident6]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonBadgeResident7]},
+    {304, 192, citizen1Pictures, &personFacing[kPersonMarkedHouseResident]},
+    {304, 128, citizen1Pictures, &personFacing[kPersonSmith]},
+    {304, 128, citizen2Pictures, &personFacing[kPersonWitness]},
+    {256,  80, citizen2Pictures, &personFacing[kPersonRecluse]},
+};
+// clang-format on
+static_assert(sizeof personFacing / sizeof personFacing[0] == kPersonCount);
+static_assert(sizeof people / sizeof people[0] == kPersonCount);
+
+// Every row in the order of Person: each points at its own facing.
+static constexpr bool EachPointsAtItsOwnFacing() {
+  for (int person = 0; person < kPersonCount; ++person) {
+    if (people[person].facing != &personFacing[person]) return false;
+  }
+  return true;
+}
+static_assert(EachPointsAtItsOwnFacing());

@@ -7,7 +7,7 @@
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/house_events.h"
-#include "game/story/house_people.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
 #include "game/town/hero.h"
 
@@ -25,7 +25,7 @@ struct BadgeHouse {
   bool entranceDoorFirst;     // door drawn before the hero (else after)
   int doorBack;               // side of the resident room's door
   bool residentDoorFirst;     // door, resident, hero (else resident, hero, door)
-  const NpcRecord* resident;
+  int resident;               // Person
   int middleRecords[kMaxMiddleRecords];  // 0 ends the list
 };
 
@@ -34,19 +34,19 @@ struct BadgeHouse {
 //   entrance                     door       door first  back       door first  resident
 //   middle records
 const BadgeHouse badgeHouses[kBadgeHouseCount] = {
-    {kLayoutWallsTopRight,        kDirUp,    true,  kDirDown,  false, &npcBadgeResident1,
+    {kLayoutWallsTopRight,        kDirUp,    true,  kDirDown,  false, kPersonBadgeResident1,
      {kRecordBadgeFirstHouse, kRecordBadgeLegend, kRecordBadgeFirstHouseGives}},
-    {kLayoutWallsBottomRightLeft, kDirRight, true,  kDirLeft,  false, &npcBadgeResident2,
+    {kLayoutWallsBottomRightLeft, kDirRight, true,  kDirLeft,  false, kPersonBadgeResident2,
      {kRecordBadgeHeirloom, kRecordBadgeGives}},
-    {kLayoutWallsTopBottomRight,  kDirDown,  false, kDirUp,    true,  &npcBadgeResident3,
+    {kLayoutWallsTopBottomRight,  kDirDown,  false, kDirUp,    true,  kPersonBadgeResident3,
      {kRecordBadgeHeirloom, kRecordBadgeGives}},
-    {kLayoutWallsTopRightLeft,    kDirLeft,  false, kDirRight, true,  &npcBadgeResident4,
+    {kLayoutWallsTopRightLeft,    kDirLeft,  false, kDirRight, true,  kPersonBadgeResident4,
      {kRecordBadgeHeirloom, kRecordBadgeGives}},
-    {kLayoutWallsTopBottomRight,  kDirRight, false, kDirLeft,  true,  &npcBadgeResident5,
+    {kLayoutWallsTopBottomRight,  kDirRight, false, kDirLeft,  true,  kPersonBadgeResident5,
      {kRecordBadgeStranger, kRecordBadgeLegend, kRecordBadgeGives}},
-    {kLayoutWallsTopBottomLeft,   kDirUp,    true,  kDirDown,  false, &npcBadgeResident6,
+    {kLayoutWallsTopBottomLeft,   kDirUp,    true,  kDirDown,  false, kPersonBadgeResident6,
      {kRecordBadgeHidden, kRecordBadgeGives}},
-    {kLayoutWallsTopRightLeft,    kDirUp,    true,  kDirDown,  false, &npcBadgeResident7,
+    {kLayoutWallsTopRightLeft,    kDirUp,    true,  kDirDown,  false, kPersonBadgeResident7,
      {kRecordBadgeHidden, kRecordBadgeGives}},
 };
 // clang-format on
@@ -73,10 +73,10 @@ void ResidentFrame(int house) {
   BeginRoomFrame(kResidentLayout, WallRuleOf(kResidentLayout));
   if (h.residentDoorFirst) {
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
-    NoteContact(DrawNpcRecord(*h.resident), kRoomEventFirst);
+    NoteContact(DrawNpcRecord(people[h.resident]), kRoomEventFirst);
     DrawHero();
   } else {
-    NoteContact(DrawNpcRecord(*h.resident), kRoomEventFirst);
+    NoteContact(DrawNpcRecord(people[h.resident]), kRoomEventFirst);
     DrawHero();
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
   }
@@ -109,7 +109,7 @@ void BadgeVisit(int house) {
 // not looked at: pushing it does nothing.
 void MarkedHouseFrame() {
   BeginRoomFrame(kMarkedHouseLayout, WallRuleOf(kMarkedHouseLayout));
-  NoteContact(DrawNpcRecord(npcMarkedHouseResident), kRoomEventFirst);
+  NoteContact(DrawNpcRecord(people[kPersonMarkedHouseResident]), kRoomEventFirst);
   DrawClosedDoor(kDirUp);
   DrawHero();
   PresentRoomFrame();

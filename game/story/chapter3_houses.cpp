@@ -9,7 +9,7 @@
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/house_events.h"
-#include "game/story/house_people.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
 #include "game/town/hero.h"
 
@@ -23,18 +23,18 @@ struct Chapter3House {
   int entranceLayout;   // drawn with its own wall rule; -1 for none
   int entranceDoor;     // side of the door to the resident's room
   int doorBack;         // side of the resident room's door
-  const NpcRecord* resident;
+  int resident;         // Person
   int itemTaken;        // taken at the visit; kItemNone for none
   int record;           // the resident's record at the visit
 };
 
 // One row per house: the smithy, the witness's house, the locked house.
 // clang-format off
-//   entrance                    door       back       resident      item taken   record
+//   entrance                    door       back       resident        item taken   record
 const Chapter3House chapter3Houses[kChapter3HouseCount] = {
-    {kLayoutWallsTopBottomRight, kDirRight, kDirLeft,  &npcSmith,    kItemHammer, kRecordSmithTakesHammer},
-    {kLayoutWallsTopBottomLeft,  kDirLeft,  kDirRight, &npcWitness,  kItemNone,   kRecordHideoutTold},
-    {-1,                         0,         0,         &npcRecluse,  kItemNone,   kRecordLockedInHouse},
+    {kLayoutWallsTopBottomRight, kDirRight, kDirLeft,  kPersonSmith,   kItemHammer, kRecordSmithTakesHammer},
+    {kLayoutWallsTopBottomLeft,  kDirLeft,  kDirRight, kPersonWitness, kItemNone,   kRecordHideoutTold},
+    {-1,                         0,         0,         kPersonRecluse, kItemNone,   kRecordLockedInHouse},
 };
 // clang-format on
 
@@ -59,12 +59,12 @@ void ResidentFrame(int house) {
   const Chapter3House& h = HouseOf(house);
   if (h.entranceLayout < 0) {
     BeginRoomFrame(kSingleRoomLayout, WallRuleOf(kSingleRoomLayout));
-    NoteResident(*h.resident);
+    NoteResident(people[h.resident]);
     DrawHero();
     NoteContact(DrawClosedDoor(kDirDown), kRoomEventSecond);
   } else {
     BeginRoomFrame(kResidentLayout, WallRuleOf(kResidentLayout));
-    NoteResident(*h.resident);
+    NoteResident(people[h.resident]);
     DrawHero();
     DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
   }

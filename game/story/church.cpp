@@ -31,7 +31,7 @@ bool BishopRoomFrame(int trigger) {
   if (heroY == kBishopRoomBottomY && heroBumpDir == kDirDown) {
     RequestRoomChange(1, 0, kPassageEntryX, kNaveTopY, kRoomChangeQuiet, kEntryTilesKeep);
   }
-  NoteContact(DrawNpcRecord(npcBishop), kRoomEventFirst);
+  NoteContact(DrawNpcRecord(people[kPersonBishop]), kRoomEventFirst);
   DrawHero();
   PresentRoomFrame();
   if (roomEventState != trigger) return false;

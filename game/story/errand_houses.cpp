@@ -8,8 +8,8 @@
 #include "game/screen/message_window.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
-#include "game/story/story_places.h"
 #include "game/town/hero.h"
 
 namespace {
@@ -38,8 +38,8 @@ void DrawPerson(const NpcRecord& person, int state) {
 // The householder's house: the householder's push, tested second, wins.
 void DrawFirstPilgrimHouse() {
   BeginRoomFrame(kFirstPilgrimLayout, WallRuleOf(kFirstPilgrimLayout));
-  DrawPerson(npcFirstPilgrim, kStateFirstPerson);
-  DrawPerson(npcHouseholder, kStateSecondPerson);
+  DrawPerson(people[kPersonFirstPilgrim], kStateFirstPerson);
+  DrawPerson(people[kPersonHouseholder], kStateSecondPerson);
   DrawHero();
   PresentRoomFrame();
 }
@@ -99,25 +99,25 @@ void ErrandHouseDone() {
 }
 
 void ErrandHouseSecondPilgrim() {
-  DrawOnePersonHouse(kSecondPilgrimLayout, npcSecondPilgrim);
+  DrawOnePersonHouse(kSecondPilgrimLayout, people[kPersonSecondPilgrim]);
   if (roomEventState == kStateFirstPerson) {
     ErrandDoneEvent(kRecordSecondPilgrim, kRecordSecondPilgrimSendsOn, kErrandsSecondPilgrimDone);
   }
 }
 
 void ErrandHouseSecondPilgrimDone() {
-  DrawOnePersonHouse(kSecondPilgrimLayout, npcSecondPilgrim);
+  DrawOnePersonHouse(kSecondPilgrimLayout, people[kPersonSecondPilgrim]);
   if (roomEventState == kStateFirstPerson) NothingMoreEvent();
 }
 
 void ErrandHouseThirdPilgrim() {
-  DrawOnePersonHouse(kThirdPilgrimLayout, npcThirdPilgrim);
+  DrawOnePersonHouse(kThirdPilgrimLayout, people[kPersonThirdPilgrim]);
   if (roomEventState != kStateFirstPerson) return;
   ErrandDoneEvent(kRecordThirdPilgrim, kRecordThirdPilgrimSendsBack, kErrandsThirdPilgrimDone);
   storyVars[kStoryStage] = kStageErrandsDone;  // only now may the bishop end the chapter
 }
 
 void ErrandHouseThirdPilgrimDone() {
-  DrawOnePersonHouse(kThirdPilgrimLayout, npcThirdPilgrim);
+  DrawOnePersonHouse(kThirdPilgrimLayout, people[kPersonThirdPilgrim]);
   if (roomEventState == kStateFirstPerson) NothingMoreEvent();
 }

@@ -8,8 +8,8 @@
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
-#include "game/story/story_places.h"
 #include "game/town/hero.h"
 
 namespace {
@@ -35,7 +35,7 @@ void DrawInnRoom() {
   NoteContact(DrawClosedDoor(kSideTop), kStateClosedDoor);
   NoteContact(DrawClosedDoor(kSideLeft), kStateClosedDoor);
   // Tested last, so a push on the innkeeper wins over a door in the same frame.
-  NoteContact(DrawNpcRecord(npcInnkeeper), kStateInnkeeper);
+  NoteContact(DrawNpcRecord(people[kPersonInnkeeper]), kStateInnkeeper);
   DrawHero();
   PresentRoomFrame();
 }

@@ -10,7 +10,7 @@
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
-#include "game/story/house_people.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
 #include "kit/script/script_device.h"
 #include "tests/story/building_test.h"
@@ -23,21 +23,21 @@ using namespace housevisit;
 // clang-format off
 const HouseCase kHouses[kBadgeHouseCount] = {
     {kBuildingBadgeHouse1, 30,  8, 1, 2, BadgeHouseRoom<kBuildingBadgeHouse1>, BadgeHouseDone<kBuildingBadgeHouse1>,
-     &npcBadgeResident1, {kRecordBadgeGreeting, kRecordBadgeFirstHouse, kRecordBadgeLegend, kRecordBadgeFirstHouseGives,
-                          kRecordBadgeReceived}},
+     kPersonBadgeResident1, {kRecordBadgeGreeting, kRecordBadgeFirstHouse, kRecordBadgeLegend,
+                             kRecordBadgeFirstHouseGives, kRecordBadgeReceived}},
     {kBuildingBadgeHouse2, 42,  6, 2, 3, BadgeHouseRoom<kBuildingBadgeHouse2>, BadgeHouseDone<kBuildingBadgeHouse2>,
-     &npcBadgeResident2, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
+     kPersonBadgeResident2, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
     {kBuildingBadgeHouse3, 30, 32, 3, 2, BadgeHouseRoom<kBuildingBadgeHouse3>, BadgeHouseDone<kBuildingBadgeHouse3>,
-     &npcBadgeResident3, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
+     kPersonBadgeResident3, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
     {kBuildingBadgeHouse4, 15, 32, 2, 1, BadgeHouseRoom<kBuildingBadgeHouse4>, BadgeHouseDone<kBuildingBadgeHouse4>,
-     &npcBadgeResident4, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
+     kPersonBadgeResident4, {kRecordBadgeGreeting, kRecordBadgeHeirloom, kRecordBadgeGives, kRecordBadgeReceived}},
     {kBuildingBadgeHouse5, 18, 11, 2, 3, BadgeHouseRoom<kBuildingBadgeHouse5>, BadgeHouseDone<kBuildingBadgeHouse5>,
-     &npcBadgeResident5, {kRecordBadgeGreeting, kRecordBadgeStranger, kRecordBadgeLegend, kRecordBadgeGives,
-                          kRecordBadgeReceived}},
+     kPersonBadgeResident5, {kRecordBadgeGreeting, kRecordBadgeStranger, kRecordBadgeLegend, kRecordBadgeGives,
+                             kRecordBadgeReceived}},
     {kBuildingBadgeHouse6,  5, 44, 1, 2, BadgeHouseRoom<kBuildingBadgeHouse6>, BadgeHouseDone<kBuildingBadgeHouse6>,
-     &npcBadgeResident6, {kRecordBadgeGreeting, kRecordBadgeHidden, kRecordBadgeGives, kRecordBadgeReceived}},
+     kPersonBadgeResident6, {kRecordBadgeGreeting, kRecordBadgeHidden, kRecordBadgeGives, kRecordBadgeReceived}},
     {kBuildingBadgeHouse7, 39, 32, 1, 2, BadgeHouseRoom<kBuildingBadgeHouse7>, BadgeHouseDone<kBuildingBadgeHouse7>,
-     &npcBadgeResident7, {kRecordBadgeGreeting, kRecordBadgeHidden, kRecordBadgeGives, kRecordBadgeReceived}},
+     kPersonBadgeResident7, {kRecordBadgeGreeting, kRecordBadgeHidden, kRecordBadgeGives, kRecordBadgeReceived}},
 };
 // clang-format on
 constexpr int kMarkedRow = 8, kMarkedCol = 23;
@@ -51,8 +51,8 @@ class BadgeHousesTest : public BuildingTest {
     storyVars[kStoryStage] = 1;
     for (int slot = 0; slot < kInventorySlots; ++slot) storyVars[kStoryInventory + slot] = kItemNone;
     for (int k = 0; k < kBadgeHouseCount; ++k) storyVars[kStoryBadgeHouses + k] = 0;
-    for (const HouseCase& h : kHouses) *h.resident->facing = kDirUp;
-    markedHouseResidentFacing = kDirDown;
+    for (const HouseCase& h : kHouses) personFacing[h.resident] = kDirUp;
+    personFacing[kPersonMarkedHouseResident] = kDirDown;
     eventTable = Chapter2Table;
   }
   static const HouseCase& House(int house) { return kHouses[house - kBuildingBadgeHouse1]; }
@@ -84,7 +84,7 @@ TEST_P(BadgeHouseOrder, EachGivesOneBadgeAndTheSeventhOpensTheMarkedHouse) {
     EXPECT_EQ(storyVars[kStoryInventory + visits - 1], kItemBadge) << "the badges fill the slots in visit order";
     EXPECT_EQ(storyVars[BadgeHouseVariable(house)], 2) << "closed for good";
     EXPECT_EQ(currentRoom, h.done);
-    EXPECT_EQ(*h.resident->facing, kDirUp) << "the resident turned to the push";
+    EXPECT_EQ(personFacing[h.resident], kDirUp) << "the resident turned to the push";
 
     // In the same stay the resident has nothing more; once left, the house opens nothing.
     EXPECT_EQ(PushResident(h), Records{kRecordNothingMore});
@@ -149,7 +149,8 @@ TEST_F(BadgeHousesTest, TheMarkedHouseTellsItsTaleOnceAndItsDoorDoesNothing) {
   EXPECT_EQ(storyVars[kStoryMarkedHouse], 1);
 
   // The resident stands low in the room: pushed down from above.
-  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, npcMarkedHouseResident, "DOWN"), Records{kRecordMarkedHouse});
+  const NpcRecord& resident = people[kPersonMarkedHouseResident];
+  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, resident, "DOWN"), Records{kRecordMarkedHouse});
   EXPECT_EQ(storyVars[kStoryMarkedHouse], 2);
   EXPECT_EQ(storyVars[kStoryStage], 3) << "the bishop may end the chapter";
   EXPECT_EQ(currentRoom, &MarkedHouseDone);
@@ -157,9 +158,9 @@ TEST_F(BadgeHousesTest, TheMarkedHouseTellsItsTaleOnceAndItsDoorDoesNothing) {
   // It stays open with the done room; the resident keeps the facing of the push.
   ASSERT_EQ(roomvisit::OpenBuildingAt(kMarkedRow, kMarkedCol), kEventEnter);
   EXPECT_EQ(currentRoom, &MarkedHouseDone);
-  markedHouseResidentFacing = kDirDown;
-  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, npcMarkedHouseResident, "RIGHT"), Records{kRecordNothingMore});
-  EXPECT_EQ(markedHouseResidentFacing, kDirRight);
+  personFacing[kPersonMarkedHouseResident] = kDirDown;
+  EXPECT_EQ(PushAgainst(kRoomEntrance, kRoomEntrance, resident, "RIGHT"), Records{kRecordNothingMore});
+  EXPECT_EQ(personFacing[kPersonMarkedHouseResident], kDirRight);
   EXPECT_EQ(storyVars[kStoryStage], 3);
 }
 

@@ -10,7 +10,7 @@
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
-#include "game/story/house_people.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
 #include "kit/script/script_device.h"
 #include "tests/story/building_test.h"
@@ -23,11 +23,11 @@ using namespace housevisit;
 // clang-format off
 const HouseCase kHouses[kChapter3HouseCount] = {
     {kBuildingSmithy,       24, 21, 2, 3, ChapterThreeRoom<kBuildingSmithy>, ChapterThreeDone<kBuildingSmithy>,
-     &npcSmith, {kRecordSmithTakesHammer}},
+     kPersonSmith, {kRecordSmithTakesHammer}},
     {kBuildingWitnessHouse, 37, 19, 2, 1, ChapterThreeRoom<kBuildingWitnessHouse>,
-     ChapterThreeDone<kBuildingWitnessHouse>, &npcWitness, {kRecordHideoutTold}},
+     ChapterThreeDone<kBuildingWitnessHouse>, kPersonWitness, {kRecordHideoutTold}},
     {kBuildingLockedHouse,  33, 29, 2, 2, ChapterThreeRoom<kBuildingLockedHouse>,
-     ChapterThreeDone<kBuildingLockedHouse>, &npcRecluse, {kRecordLockedInHouse}},
+     ChapterThreeDone<kBuildingLockedHouse>, kPersonRecluse, {kRecordLockedInHouse}},
 };
 // clang-format on
 
@@ -41,9 +41,9 @@ class Chapter3HousesTest : public BuildingTest {
     for (int slot = 0; slot < kInventorySlots; ++slot) storyVars[kStoryInventory + slot] = kItemNone;
     storyVars[kStoryInventory + 2] = kItemHammer;
     for (int k = 0; k < kChapter3HouseCount; ++k) storyVars[kStoryChapter3Houses + k] = 1;
-    smithFacing = kDirRight;
-    witnessFacing = kDirLeft;
-    recluseFacing = kDirUp;
+    personFacing[kPersonSmith] = kDirRight;
+    personFacing[kPersonWitness] = kDirLeft;
+    personFacing[kPersonRecluse] = kDirUp;
     eventTable = Chapter3Table;
   }
   static const HouseCase& House(int house) { return kHouses[house - kBuildingSmithy]; }
@@ -77,7 +77,7 @@ TEST_P(Chapter3HouseOrder, EachIsVisitedOnceAndTheThirdEndsTheChapter) {
     EXPECT_EQ(storyVars[kStoryInventory + 2], hammerKept ? kItemHammer : kItemNone);
 
     EXPECT_EQ(PushResident(h), Records{kRecordNothingMore}) << "nothing more in the same stay";
-    EXPECT_EQ(*h.resident->facing, kDirUp);
+    EXPECT_EQ(personFacing[h.resident], kDirUp);
     EXPECT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventNone) << "cannot be entered again";
   }
 }
@@ -105,14 +105,14 @@ TEST_F(Chapter3HousesTest, AResidentKeepsItsFacingThroughTheEntranceAndBack) {
   const HouseCase& h = House(kBuildingWitnessHouse);  // the resident's room lies left of the entrance
   ASSERT_EQ(roomvisit::OpenBuildingAt(h.row, h.col), kEventEnter);
   EXPECT_EQ(PushResident(h, "DOWN"), Records{kRecordHideoutTold}) << "the visit, by a push down from above";
-  EXPECT_EQ(witnessFacing, kDirDown);
+  EXPECT_EQ(personFacing[kPersonWitness], kDirDown);
   // Through the door back to the entrance and in again: still facing down.
   roomvisit::StandInRoom(h.roomRow, h.roomCol, 400, 128);
   roomvisit::RunRoomFrames(script::InputCode("RIGHT"), 3, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(currentRoom, &ChapterThreeEntrance<kBuildingWitnessHouse>);
   roomvisit::RunRoomFrames(script::InputCode("LEFT"), 3, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(currentRoom, h.done);
-  EXPECT_EQ(witnessFacing, kDirDown);
+  EXPECT_EQ(personFacing[kPersonWitness], kDirDown);
 }
 
 }  // namespace

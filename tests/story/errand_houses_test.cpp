@@ -9,7 +9,7 @@
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
-#include "game/story/story_places.h"
+#include "game/story/people.h"
 #include "kit/script/script_device.h"
 #include "tests/story/building_test.h"
 
@@ -40,7 +40,8 @@ class ErrandHousesTest : public BuildingTest {
         .records;
   }
   std::vector<int> PushThirdPilgrim() {  // from its right: it stands by the left wall
-    return Push(npcThirdPilgrim.x + kCellSize, npcThirdPilgrim.y, "LEFT");
+    const NpcRecord& pilgrim = people[kPersonThirdPilgrim];
+    return Push(pilgrim.x + kCellSize, pilgrim.y, "LEFT");
   }
   using Records = std::vector<int>;
 };
@@ -52,30 +53,30 @@ TEST_F(ErrandHousesTest, TheChainRunsInOrderAndEachHouseOpensOnlyInItsTurn) {
   // The householder's house, first visit: the pilgrim has nothing yet; the householder points him out.
   ASSERT_EQ(Enter(kFirstPilgrimHouse), kEventEnter);
   EXPECT_EQ(currentRoom, &ErrandHouseFirst);
-  EXPECT_EQ(PushUp(npcFirstPilgrim), Records{kRecordNothingMore});
+  EXPECT_EQ(PushUp(people[kPersonFirstPilgrim]), Records{kRecordNothingMore});
   EXPECT_EQ(storyVars[kStoryErrands], 0);
-  EXPECT_EQ(PushUp(npcHouseholder), Records{kRecordHouseholderPointsToPilgrim});
+  EXPECT_EQ(PushUp(people[kPersonHouseholder]), Records{kRecordHouseholderPointsToPilgrim});
   EXPECT_EQ(storyVars[kStoryErrands], 1);
   EXPECT_EQ(currentRoom, &ErrandHouseSecond);
 
   // He may leave first: the next visit finds the house as he left it.
   ASSERT_EQ(Enter(kFirstPilgrimHouse), kEventEnter);
   EXPECT_EQ(currentRoom, &ErrandHouseSecond);
-  EXPECT_EQ(PushUp(npcHouseholder), Records{kRecordNothingMore});
-  EXPECT_EQ(PushUp(npcFirstPilgrim), (Records{kRecordFirstPilgrim, kRecordFirstPilgrimSendsOn}));
+  EXPECT_EQ(PushUp(people[kPersonHouseholder]), Records{kRecordNothingMore});
+  EXPECT_EQ(PushUp(people[kPersonFirstPilgrim]), (Records{kRecordFirstPilgrim, kRecordFirstPilgrimSendsOn}));
   EXPECT_EQ(storyVars[kStoryErrands], 3);
   EXPECT_EQ(currentRoom, &ErrandHouseDone);
-  EXPECT_EQ(PushUp(npcFirstPilgrim), Records{kRecordNothingMore});
-  EXPECT_EQ(PushUp(npcHouseholder), Records{kRecordNothingMore});
-  EXPECT_EQ(*npcFirstPilgrim.facing, kDirUp) << "a person keeps the facing of the last push";
+  EXPECT_EQ(PushUp(people[kPersonFirstPilgrim]), Records{kRecordNothingMore});
+  EXPECT_EQ(PushUp(people[kPersonHouseholder]), Records{kRecordNothingMore});
+  EXPECT_EQ(personFacing[kPersonFirstPilgrim], kDirUp) << "a person keeps the facing of the last push";
 
   EXPECT_EQ(Enter(kFirstPilgrimHouse), kEventNone) << "the first pilgrim's house is done";
   EXPECT_EQ(Enter(kThirdPilgrimHouse), kEventNone) << "the third pilgrim's house before the second's";
   ASSERT_EQ(Enter(kSecondPilgrimHouse), kEventEnter);
-  EXPECT_EQ(PushUp(npcSecondPilgrim), (Records{kRecordSecondPilgrim, kRecordSecondPilgrimSendsOn}));
+  EXPECT_EQ(PushUp(people[kPersonSecondPilgrim]), (Records{kRecordSecondPilgrim, kRecordSecondPilgrimSendsOn}));
   EXPECT_EQ(storyVars[kStoryErrands], 5);
   EXPECT_EQ(currentRoom, &ErrandHouseSecondPilgrimDone);
-  EXPECT_EQ(PushUp(npcSecondPilgrim), Records{kRecordNothingMore});
+  EXPECT_EQ(PushUp(people[kPersonSecondPilgrim]), Records{kRecordNothingMore});
   EXPECT_EQ(storyVars[kStoryStage], 1);
 
   EXPECT_EQ(Enter(kSecondPilgrimHouse), kEventNone);

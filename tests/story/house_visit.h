@@ -5,6 +5,7 @@
 
 #include "game/rooms/contacts.h"
 #include "game/state.h"
+#include "game/story/people.h"
 #include "kit/script/script_device.h"
 #include "tests/story/building_test.h"
 
@@ -18,7 +19,7 @@ struct HouseCase {
   int row, col;           // town cell
   int roomRow, roomCol;   // the resident's cell of roomGrid
   RoomHandler room, done; // the resident's room before and after the visit
-  const NpcRecord* resident;
+  int resident;           // Person
   Records records;        // the visit's records
 };
 
@@ -34,7 +35,7 @@ inline Records PushAgainst(int roomRow, int roomCol, const NpcRecord& npc, const
       .records;
 }
 inline Records PushResident(const HouseCase& h, const char* key = "UP") {
-  return PushAgainst(h.roomRow, h.roomCol, *h.resident, key);
+  return PushAgainst(h.roomRow, h.roomCol, people[h.resident], key);
 }
 
 }  // namespace housevisit

@@ -16,7 +16,6 @@
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
-#include "game/story/house_people.h"
 #include "game/story/people.h"
 #include "game/story/story_places.h"
 
@@ -64,11 +63,7 @@ const std::vector<Global>& Globals() {
     Keep(assassinHurt), Keep(assassinBlocked), Keep(assassinTouchDir), Keep(assassinAxis), Keep(assassinRetried),
     Keep(encounterRange), Keep(battleLayout), Keep(battleWallRule),
     // game/story/
-    Keep(bishopFacing), Keep(innkeeperFacing), Keep(ringHallShown),
-    Keep(firstPilgrimFacing), Keep(householderFacing), Keep(secondPilgrimFacing), Keep(thirdPilgrimFacing),
-    Keep(badgeResident1Facing), Keep(badgeResident2Facing), Keep(badgeResident3Facing), Keep(badgeResident4Facing),
-    Keep(badgeResident5Facing), Keep(badgeResident6Facing), Keep(badgeResident7Facing), Keep(markedHouseResidentFacing),
-    Keep(smithFacing), Keep(witnessFacing), Keep(recluseFacing),
+    Keep(personFacing), Keep(ringHallShown),
   };
   // clang-format on
   return globals;
