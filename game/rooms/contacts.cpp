@@ -50,21 +50,8 @@ int DrawGlitterItem(const SpotRecord* spot) {
   return 0;
 }
 
-// A door in the middle of one side of the room.
-struct DoorPlace {
-  int picture;     // in the door sheet
-  int x;           // where it is drawn
-  int y;
-  int spotX;       // where the wall rule stops the hero in front of it
-  int spotY;
-  int rowStep;     // the neighbouring cell of roomGrid behind it
-  int columnStep;
-  int entryX;      // the hero's place in that room: before its door back
-  int entryY;
-};
-
 // clang-format off
-static const DoorPlace doorPlaces[kWalkDirections] = {
+const DoorPlace doorPlaces[kWalkDirections] = {
     // picture, x,   y,   spotX, spotY, rowStep, columnStep, entryX, entryY
     {0,         304, 0,   304,   24,    -1,      0,          304,    216},  // 1 top
     {3,         304, 224, 304,   216,   1,       0,          304,    24},   // 2 bottom

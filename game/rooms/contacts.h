@@ -55,6 +55,21 @@ int DrawNpcRecord(const NpcRecord& npc);
 // sceneRedraw), picture 13 when pushed; answers 1 when pushed.
 int DrawGlitterItem(const SpotRecord* spot);
 
+// A door in the middle of one side of the room, by side 1-4 (top, bottom,
+// right, left).
+struct DoorPlace {
+  int picture;     // in the door sheet
+  int x;           // where it is drawn
+  int y;
+  int spotX;       // where the wall rule stops the hero in front of it
+  int spotY;
+  int rowStep;     // the neighbouring cell of roomGrid behind it
+  int columnStep;
+  int entryX;      // the hero's place in that room: before its door back
+  int entryY;
+};
+extern const DoorPlace doorPlaces[kWalkDirections];  // [side - 1]
+
 // Draws the door of side 1-4 (top, bottom, right, left); when the hero pushed
 // into it, files the room change to the neighbouring cell with the given
 // tiles value and answers the side, else 0.

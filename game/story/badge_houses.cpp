@@ -9,45 +9,36 @@
 #include "game/story/house_events.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
+#include "game/story/story_rooms.h"
 #include "game/town/hero.h"
 
 namespace {
 
-constexpr int kResidentLayout = kLayoutStoneRoom;
-constexpr int kMarkedHouseLayout = kLayoutWallsTopBottomLeft;
 constexpr int kMaxMiddleRecords = 3;
 
 constexpr int kStageMarkedHouseVisited = 3;
 
 struct BadgeHouse {
-  int entranceLayout;         // drawn with its own wall rule
-  int entranceDoor;           // side of the door to the resident's room
+  int entrance;               // StoryRoom
   bool entranceDoorFirst;     // door drawn before the hero (else after)
-  int doorBack;               // side of the resident room's door
+  int residentRoom;           // StoryRoom
   bool residentDoorFirst;     // door, resident, hero (else resident, hero, door)
-  int resident;               // Person
   int middleRecords[kMaxMiddleRecords];  // 0 ends the list
 };
 
 // One row per house, kBuildingBadgeHouse1 to kBuildingBadgeHouse7.
 // clang-format off
-//   entrance                     door       door first  back       door first  resident
-//   middle records
+//   entrance             door first  resident's room      door first  middle records
 const BadgeHouse badgeHouses[kBadgeHouseCount] = {
-    {kLayoutWallsTopRight,        kDirUp,    true,  kDirDown,  false, kPersonBadgeResident1,
+    {kRoomBadgeEntrance1, true,       kRoomBadgeResident1, false,
      {kRecordBadgeFirstHouse, kRecordBadgeLegend, kRecordBadgeFirstHouseGives}},
-    {kLayoutWallsBottomRightLeft, kDirRight, true,  kDirLeft,  false, kPersonBadgeResident2,
-     {kRecordBadgeHeirloom, kRecordBadgeGives}},
-    {kLayoutWallsTopBottomRight,  kDirDown,  false, kDirUp,    true,  kPersonBadgeResident3,
-     {kRecordBadgeHeirloom, kRecordBadgeGives}},
-    {kLayoutWallsTopRightLeft,    kDirLeft,  false, kDirRight, true,  kPersonBadgeResident4,
-     {kRecordBadgeHeirloom, kRecordBadgeGives}},
-    {kLayoutWallsTopBottomRight,  kDirRight, false, kDirLeft,  true,  kPersonBadgeResident5,
+    {kRoomBadgeEntrance2, true,       kRoomBadgeResident2, false, {kRecordBadgeHeirloom, kRecordBadgeGives}},
+    {kRoomBadgeEntrance3, false,      kRoomBadgeResident3, true,  {kRecordBadgeHeirloom, kRecordBadgeGives}},
+    {kRoomBadgeEntrance4, false,      kRoomBadgeResident4, true,  {kRecordBadgeHeirloom, kRecordBadgeGives}},
+    {kRoomBadgeEntrance5, false,      kRoomBadgeResident5, true,
      {kRecordBadgeStranger, kRecordBadgeLegend, kRecordBadgeGives}},
-    {kLayoutWallsTopBottomLeft,   kDirUp,    true,  kDirDown,  false, kPersonBadgeResident6,
-     {kRecordBadgeHidden, kRecordBadgeGives}},
-    {kLayoutWallsTopRightLeft,    kDirUp,    true,  kDirDown,  false, kPersonBadgeResident7,
-     {kRecordBadgeHidden, kRecordBadgeGives}},
+    {kRoomBadgeEntrance6, true,       kRoomBadgeResident6, false, {kRecordBadgeHidden, kRecordBadgeGives}},
+    {kRoomBadgeEntrance7, true,       kRoomBadgeResident7, false, {kRecordBadgeHidden, kRecordBadgeGives}},
 };
 // clang-format on
 
@@ -56,13 +47,14 @@ int& HouseVariable(int house) { return storyVars[BadgeHouseVariable(house)]; }
 
 void EntranceFrame(int house) {
   const BadgeHouse& h = HouseOf(house);
-  BeginRoomFrame(h.entranceLayout, WallRuleOf(h.entranceLayout));
+  const RoomPlan& room = storyRooms[h.entrance];
+  BeginRoomFrame(room.layout, room.wallRule);
   if (h.entranceDoorFirst) {
-    DrawDoor(h.entranceDoor, kEntryTilesDay);
+    DrawDoor(room.doorSide, room.doorTiles);
     DrawHero();
   } else {
     DrawHero();
-    DrawDoor(h.entranceDoor, kEntryTilesDay);
+    DrawDoor(room.doorSide, room.doorTiles);
   }
   PresentRoomFrame();
 }
@@ -70,15 +62,16 @@ void EntranceFrame(int house) {
 // The resident's room, before and after the visit alike.
 void ResidentFrame(int house) {
   const BadgeHouse& h = HouseOf(house);
-  BeginRoomFrame(kResidentLayout, WallRuleOf(kResidentLayout));
+  const RoomPlan& room = storyRooms[h.residentRoom];
+  BeginRoomFrame(room.layout, room.wallRule);
   if (h.residentDoorFirst) {
-    DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
-    NoteContact(DrawNpcRecord(people[h.resident]), kRoomEventFirst);
+    DrawDoor(room.doorSide, room.doorTiles);
+    NoteContact(DrawNpcRecord(people[room.people[0]]), kRoomEventFirst);
     DrawHero();
   } else {
-    NoteContact(DrawNpcRecord(people[h.resident]), kRoomEventFirst);
+    NoteContact(DrawNpcRecord(people[room.people[0]]), kRoomEventFirst);
     DrawHero();
-    DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
+    DrawDoor(room.doorSide, room.doorTiles);
   }
   PresentRoomFrame();
 }
@@ -108,9 +101,10 @@ void BadgeVisit(int house) {
 // The marked house's one room. Its top door never opens, and its answer is
 // not looked at: pushing it does nothing.
 void MarkedHouseFrame() {
-  BeginRoomFrame(kMarkedHouseLayout, WallRuleOf(kMarkedHouseLayout));
-  NoteContact(DrawNpcRecord(people[kPersonMarkedHouseResident]), kRoomEventFirst);
-  DrawClosedDoor(kDirUp);
+  const RoomPlan& room = storyRooms[kRoomMarkedHouse];
+  BeginRoomFrame(room.layout, room.wallRule);
+  NoteContact(DrawNpcRecord(people[room.people[0]]), kRoomEventFirst);
+  DrawClosedDoor(room.closedDoorSides[0]);
   DrawHero();
   PresentRoomFrame();
 }

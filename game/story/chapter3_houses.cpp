@@ -11,44 +11,42 @@
 #include "game/story/house_events.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
+#include "game/story/story_rooms.h"
 #include "game/town/hero.h"
 
 namespace {
 
-constexpr int kResidentLayout = kLayoutStoneRoom;
-constexpr int kSingleRoomLayout = kLayoutWallsBottomRight;  // the locked house
 constexpr int kStageHousesDone = 2;
+constexpr int kNoEntrance = -1;
 
 struct Chapter3House {
-  int entranceLayout;   // drawn with its own wall rule; -1 for none
-  int entranceDoor;     // side of the door to the resident's room
-  int doorBack;         // side of the resident room's door
-  int resident;         // Person
+  int entrance;         // StoryRoom; kNoEntrance for the single room
+  int residentRoom;     // StoryRoom
   int itemTaken;        // taken at the visit; kItemNone for none
   int record;           // the resident's record at the visit
 };
 
 // One row per house: the smithy, the witness's house, the locked house.
 // clang-format off
-//   entrance                    door       back       resident        item taken   record
+//   entrance              resident's room     item taken   record
 const Chapter3House chapter3Houses[kChapter3HouseCount] = {
-    {kLayoutWallsTopBottomRight, kDirRight, kDirLeft,  kPersonSmith,   kItemHammer, kRecordSmithTakesHammer},
-    {kLayoutWallsTopBottomLeft,  kDirLeft,  kDirRight, kPersonWitness, kItemNone,   kRecordHideoutTold},
-    {-1,                         0,         0,         kPersonRecluse, kItemNone,   kRecordLockedInHouse},
+    {kRoomSmithyEntrance,  kRoomSmith,         kItemHammer, kRecordSmithTakesHammer},
+    {kRoomWitnessEntrance, kRoomWitness,       kItemNone,   kRecordHideoutTold},
+    {kNoEntrance,          kRoomLockedHouse,   kItemNone,   kRecordLockedInHouse},
 };
 // clang-format on
 
 const Chapter3House& HouseOf(int house) { return chapter3Houses[house - kBuildingSmithy]; }
 int& HouseState(int house) { return storyVars[Chapter3HouseVariable(house)]; }
 
-void NoteResident(const NpcRecord& npc) {
-  NoteContact(DrawNpcRecord(npc), kRoomEventFirst);
+void NoteResident(const RoomPlan& room) {
+  NoteContact(DrawNpcRecord(people[room.people[0]]), kRoomEventFirst);
 }
 
 void EntranceFrame(int house) {
-  const Chapter3House& h = HouseOf(house);
-  BeginRoomFrame(h.entranceLayout, WallRuleOf(h.entranceLayout));
-  DrawDoor(h.entranceDoor, kEntryTilesDay);
+  const RoomPlan& room = storyRooms[HouseOf(house).entrance];
+  BeginRoomFrame(room.layout, room.wallRule);
+  DrawDoor(room.doorSide, room.doorTiles);
   DrawHero();
   PresentRoomFrame();
 }
@@ -57,16 +55,14 @@ void EntranceFrame(int house) {
 // single room, with its door that does not open (a push on it is contact 2).
 void ResidentFrame(int house) {
   const Chapter3House& h = HouseOf(house);
-  if (h.entranceLayout < 0) {
-    BeginRoomFrame(kSingleRoomLayout, WallRuleOf(kSingleRoomLayout));
-    NoteResident(people[h.resident]);
-    DrawHero();
-    NoteContact(DrawClosedDoor(kDirDown), kRoomEventSecond);
+  const RoomPlan& room = storyRooms[h.residentRoom];
+  BeginRoomFrame(room.layout, room.wallRule);
+  NoteResident(room);
+  DrawHero();
+  if (h.entrance == kNoEntrance) {
+    NoteContact(DrawClosedDoor(room.closedDoorSides[0]), kRoomEventSecond);
   } else {
-    BeginRoomFrame(kResidentLayout, WallRuleOf(kResidentLayout));
-    NoteResident(people[h.resident]);
-    DrawHero();
-    DrawDoor(h.doorBack, kEntryTilesTimeOfDay);
+    DrawDoor(room.doorSide, room.doorTiles);
   }
   PresentRoomFrame();
 }

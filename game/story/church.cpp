@@ -11,27 +11,28 @@
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
+#include "game/story/story_rooms.h"
 #include "game/town/hero.h"
 
 namespace {
 
-constexpr int kDoorTop = 1;
-constexpr int kDoorBottom = 2;
+constexpr int kPassageEntryX = 304;  // where the hero stands after a passage, on the next room's edge
 
-// The open edges between the nave and the bishop's room: where the hero
-// pushes through, and where he stands in the next room.
-constexpr int kNaveTopY = 0;
-constexpr int kBishopRoomBottomY = 256;
-constexpr int kPassageEntryX = 304;
+// The open edge between the nave and the bishop's room: a push through it
+// anywhere along it leads quietly to the middle of the other room's edge.
+void TakePassage(int side) {
+  const bool up = side == kDirUp;
+  if (heroY != (up ? kRoomTop : kRoomBottom) || heroBumpDir != side) return;
+  RequestRoomChange(up ? -1 : 1, 0, kPassageEntryX, up ? kRoomBottom : kRoomTop, kRoomChangeQuiet, kEntryTilesKeep);
+}
 
 // The frame all nine bishop's-room handlers share. Answers true when the
 // handler's event is due; BeginRoomEvent has then been run.
 bool BishopRoomFrame(int trigger) {
-  BeginRoomFrame(kLayoutStoneOpenBottom, WallRuleOf(kLayoutStoneOpenBottom));
-  if (heroY == kBishopRoomBottomY && heroBumpDir == kDirDown) {
-    RequestRoomChange(1, 0, kPassageEntryX, kNaveTopY, kRoomChangeQuiet, kEntryTilesKeep);
-  }
-  NoteContact(DrawNpcRecord(people[kPersonBishop]), kRoomEventFirst);
+  const RoomPlan& room = storyRooms[kRoomBishop];
+  BeginRoomFrame(room.layout, room.wallRule);
+  TakePassage(room.passageSide);
+  NoteContact(DrawNpcRecord(people[room.people[0]]), kRoomEventFirst);
   DrawHero();
   PresentRoomFrame();
   if (roomEventState != trigger) return false;
@@ -42,20 +43,20 @@ bool BishopRoomFrame(int trigger) {
 }  // namespace
 
 void ChurchEntranceRoom() {
-  BeginRoomFrame(kLayoutWallTop, WallRuleOf(kLayoutWallTop));
-  DrawDoor(kDoorTop, kEntryTilesDay);  // the nave shows the day sheets even at night
+  const RoomPlan& room = storyRooms[kRoomChurchEntrance];
+  BeginRoomFrame(room.layout, room.wallRule);
+  DrawDoor(room.doorSide, room.doorTiles);
   DrawHero();
   PresentRoomFrame();
 }
 
 void ChurchNaveRoom() {
-  BeginRoomFrame(kLayoutStoneOpenTop, WallRuleOf(kLayoutStoneOpenTop));
+  const RoomPlan& room = storyRooms[kRoomNave];
+  BeginRoomFrame(room.layout, room.wallRule);
   // Deliberately before the door: on the door spot the door covers his feet.
   DrawHero();
-  if (heroY == kNaveTopY && heroBumpDir == kDirUp) {
-    RequestRoomChange(-1, 0, kPassageEntryX, kBishopRoomBottomY, kRoomChangeQuiet, kEntryTilesKeep);
-  }
-  DrawDoor(kDoorBottom, kEntryTilesTimeOfDay);
+  TakePassage(room.passageSide);
+  DrawDoor(room.doorSide, room.doorTiles);
   PresentRoomFrame();
 }
 

@@ -10,14 +10,10 @@
 #include "game/state.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
+#include "game/story/story_rooms.h"
 #include "game/town/hero.h"
 
 namespace {
-
-// Each house draws a layout with its own wall rule: walls where the town blocks.
-constexpr int kFirstPilgrimLayout = kLayoutWallsRightLeft;
-constexpr int kSecondPilgrimLayout = kLayoutWallsTopRight;
-constexpr int kThirdPilgrimLayout = kLayoutWallsRightLeft;
 
 // Errand counter values (storyVars[kStoryErrands]); 2, 4 and 6 last only for a rebuild.
 constexpr int kErrandsHouseholderSpoke = 1;
@@ -31,22 +27,25 @@ constexpr int kStateSecondPerson = kRoomEventSecond;
 constexpr int kStageErrandsDone = 3;
 
 // Draws a person; a push on it sets roomEventState to `state`.
-void DrawPerson(const NpcRecord& person, int state) {
-  NoteContact(DrawNpcRecord(person), state);
+void DrawPerson(int person, int state) {
+  NoteContact(DrawNpcRecord(people[person]), state);
 }
 
-// The householder's house: the householder's push, tested second, wins.
+// The householder's house: the pilgrim first, then the householder, whose
+// push, tested second, wins.
 void DrawFirstPilgrimHouse() {
-  BeginRoomFrame(kFirstPilgrimLayout, WallRuleOf(kFirstPilgrimLayout));
-  DrawPerson(people[kPersonFirstPilgrim], kStateFirstPerson);
-  DrawPerson(people[kPersonHouseholder], kStateSecondPerson);
+  const RoomPlan& room = storyRooms[kRoomFirstPilgrimHouse];
+  BeginRoomFrame(room.layout, room.wallRule);
+  DrawPerson(room.people[0], kStateFirstPerson);
+  DrawPerson(room.people[1], kStateSecondPerson);
   DrawHero();
   PresentRoomFrame();
 }
 
-void DrawOnePersonHouse(int layout, const NpcRecord& person) {
-  BeginRoomFrame(layout, WallRuleOf(layout));
-  DrawPerson(person, kStateFirstPerson);
+void DrawOnePersonHouse(int house) {
+  const RoomPlan& room = storyRooms[house];
+  BeginRoomFrame(room.layout, room.wallRule);
+  DrawPerson(room.people[0], kStateFirstPerson);
   DrawHero();
   PresentRoomFrame();
 }
@@ -99,25 +98,25 @@ void ErrandHouseDone() {
 }
 
 void ErrandHouseSecondPilgrim() {
-  DrawOnePersonHouse(kSecondPilgrimLayout, people[kPersonSecondPilgrim]);
+  DrawOnePersonHouse(kRoomSecondPilgrimHouse);
   if (roomEventState == kStateFirstPerson) {
     ErrandDoneEvent(kRecordSecondPilgrim, kRecordSecondPilgrimSendsOn, kErrandsSecondPilgrimDone);
   }
 }
 
 void ErrandHouseSecondPilgrimDone() {
-  DrawOnePersonHouse(kSecondPilgrimLayout, people[kPersonSecondPilgrim]);
+  DrawOnePersonHouse(kRoomSecondPilgrimHouse);
   if (roomEventState == kStateFirstPerson) NothingMoreEvent();
 }
 
 void ErrandHouseThirdPilgrim() {
-  DrawOnePersonHouse(kThirdPilgrimLayout, people[kPersonThirdPilgrim]);
+  DrawOnePersonHouse(kRoomThirdPilgrimHouse);
   if (roomEventState != kStateFirstPerson) return;
   ErrandDoneEvent(kRecordThirdPilgrim, kRecordThirdPilgrimSendsBack, kErrandsThirdPilgrimDone);
   storyVars[kStoryStage] = kStageErrandsDone;  // only now may the bishop end the chapter
 }
 
 void ErrandHouseThirdPilgrimDone() {
-  DrawOnePersonHouse(kThirdPilgrimLayout, people[kPersonThirdPilgrim]);
+  DrawOnePersonHouse(kRoomThirdPilgrimHouse);
   if (roomEventState == kStateFirstPerson) NothingMoreEvent();
 }

@@ -10,12 +10,11 @@
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
+#include "game/story/story_rooms.h"
 #include "game/town/hero.h"
 
 namespace {
 
-constexpr int kDayPrice = 1;
-constexpr int kNightPrice = 5;
 constexpr int kRestedHealth = 100;
 
 // roomEventState in the inn room.
@@ -23,19 +22,14 @@ constexpr int kStateInnkeeper = kRoomEventFirst;
 constexpr int kStateClosedDoor = kRoomEventSecond;
 constexpr int kStateAfterRest = kRoomEventContinue;
 
-// Door sides are direction codes.
-constexpr int kSideTop = kDirUp;
-constexpr int kSideRight = kDirRight;
-constexpr int kSideLeft = kDirLeft;
-
 // The frame that the three handlers of the inn room share.
 void DrawInnRoom() {
-  BeginRoomFrame(kLayoutStoneRoom, WallRuleOf(kLayoutStoneRoom));
-  DrawDoor(kSideRight, kEntryTilesTimeOfDay);
-  NoteContact(DrawClosedDoor(kSideTop), kStateClosedDoor);
-  NoteContact(DrawClosedDoor(kSideLeft), kStateClosedDoor);
+  const RoomPlan& room = storyRooms[kRoomInn];
+  BeginRoomFrame(room.layout, room.wallRule);
+  DrawDoor(room.doorSide, room.doorTiles);
+  for (int side : room.closedDoorSides) NoteContact(DrawClosedDoor(side), kStateClosedDoor);
   // Tested last, so a push on the innkeeper wins over a door in the same frame.
-  NoteContact(DrawNpcRecord(people[kPersonInnkeeper]), kStateInnkeeper);
+  NoteContact(DrawNpcRecord(people[room.people[0]]), kStateInnkeeper);
   DrawHero();
   PresentRoomFrame();
 }
@@ -84,9 +78,9 @@ void InnkeeperEvent(int greeting, int price, bool atNight) {
 }  // namespace
 
 void InnEntranceRoom() {
-  BeginRoomFrame(kLayoutWallsTopLeft, WallRuleOf(kLayoutWallsTopLeft));
-  // The inn room is drawn with the day sheets even at night.
-  DrawDoor(kSideLeft, kEntryTilesDay);
+  const RoomPlan& room = storyRooms[kRoomInnEntrance];
+  BeginRoomFrame(room.layout, room.wallRule);
+  DrawDoor(room.doorSide, room.doorTiles);
   DrawHero();
   PresentRoomFrame();
 }
@@ -94,13 +88,13 @@ void InnEntranceRoom() {
 void InnRoomDay() {
   DrawInnRoom();
   if (ClosedDoorEvent()) return;
-  if (roomEventState == kStateInnkeeper) InnkeeperEvent(kRecordInnkeeperDay, kDayPrice, false);
+  if (roomEventState == kStateInnkeeper) InnkeeperEvent(kRecordInnkeeperDay, kInnDayPrice, false);
 }
 
 void InnRoomNight() {
   DrawInnRoom();
   if (ClosedDoorEvent()) return;
-  if (roomEventState == kStateInnkeeper) InnkeeperEvent(kRecordInnkeeperNight, kNightPrice, true);
+  if (roomEventState == kStateInnkeeper) InnkeeperEvent(kRecordInnkeeperNight, kInnNightPrice, true);
 }
 
 void InnRoomRested() {

@@ -9,6 +9,7 @@
 #include "game/state.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_places.h"
+#include "game/story/story_rooms.h"
 #include "game/town/hero.h"
 
 namespace {
@@ -20,9 +21,10 @@ constexpr int kHallHammerWaiting = 1;
 constexpr int kHallHammerJustTaken = 2;  // only during the rebuild
 constexpr int kHallPlainAgain = 3;
 
+// The plain hall, with a still picture where the hammer will glitter.
 void DrawFirstVisitFrame() {
-  BeginRoomFrame(kLayoutRingHall, kRingRule);
-  // A still picture where the hammer will glitter.
+  const RoomPlan& room = storyRooms[kRoomRingHall];
+  BeginRoomFrame(room.layout, room.wallRule);
   DrawImage(spotHammer.x, spotHammer.y, itemPictures[kPushedItemPicture], 1);
   DrawHero();
   PresentRoomFrame();
@@ -31,13 +33,15 @@ void DrawFirstVisitFrame() {
 }  // namespace
 
 void RingHallRoom() {
-  BeginRoomFrame(kLayoutRingHall, kRingRule);
+  const RoomPlan& room = storyRooms[kRoomRingHall];
+  BeginRoomFrame(room.layout, room.wallRule);
   DrawHero();
   PresentRoomFrame();
 }
 
 void RingHallEmptyRoom() {
-  BeginRoomFrame(kLayoutRingHall, kNoWallRule);
+  const RoomPlan& room = storyRooms[kRoomRingHallEmpty];
+  BeginRoomFrame(room.layout, room.wallRule);
   DrawHero();
   PresentRoomFrame();
 }
@@ -60,8 +64,9 @@ void RingHallFirstVisit() {
 }
 
 void RingHallHammerRoom() {
-  BeginRoomFrame(kLayoutRingHall, kNoWallRule);
-  NoteContact(DrawGlitterItem(&spotHammer), kStateItemPushed);
+  const RoomPlan& room = storyRooms[kRoomRingHallHammer];
+  BeginRoomFrame(room.layout, room.wallRule);
+  NoteContact(DrawGlitterItem(room.item), kStateItemPushed);
   DrawHero();
   PresentRoomFrame();
   if (roomEventState != kStateItemPushed) return;
@@ -79,8 +84,9 @@ void RingHallHammerRoom() {
 }
 
 void GlitterRoom() {
-  BeginRoomFrame(kLayoutWallBottom, WallRuleOf(kLayoutWallBottom));
-  NoteContact(DrawGlitterItem(&spotGlitter), kStateItemPushed);
+  const RoomPlan& room = storyRooms[kRoomGlitterSpot];
+  BeginRoomFrame(room.layout, room.wallRule);
+  NoteContact(DrawGlitterItem(room.item), kStateItemPushed);
   DrawHero();
   PresentRoomFrame();
   if (roomEventState != kStateItemPushed) return;

@@ -23,6 +23,8 @@ void InnEntranceRoom();
 void InnRoomDay();
 void InnRoomNight();
 void InnRoomRested();
+constexpr int kInnDayPrice = 1;    // money for a rest by day
+constexpr int kInnNightPrice = 5;  // and at night
 
 // ---- Ring hall and the glittering spot ---------------------------------------
 void RingHallRoom();

@@ -7,7 +7,8 @@
 // message keys by virtual time, state dumps at the plan's checkpoints. Run it
 // in the game's folder (build/game). Town routes are shortest paths that keep
 // off the other buildings' cells and off dead ends, where an encounter comes
-// one frame in two; rooms are walked by their wall rules and their people.
+// one frame in two; rooms are walked by the game's own room table (story_rooms.h):
+// their wall rules, people, items, doors and passages.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -26,7 +27,9 @@
 #include "game/rooms/room_loop.h"
 #include "game/screen/message_window.h"
 #include "game/state.h"
+#include "game/story/people.h"
 #include "game/story/room_handlers.h"
+#include "game/story/story_rooms.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
 #include "kit/core/core.h"
@@ -49,10 +52,9 @@ std::array<int, 2> EventCell(int code) {
 enum class StepKind {
   Town,        // walk to the cell of building `code` and enter
   TownAtCount, // the same, stepping onto the cell in the frame whose count is `count`
-  Push,        // push the thing at (x, y) from any side
-  Bump,        // push direction `dir` standing at (x, y) (a door, a shut door)
-  PassageUp,   // push up along the top row (the nave's open top)
-  PassageDown, // push down along the bottom row (the bishop's room)
+  Push,        // push `person`, or with kNobody the room's first person or else its item, from any side
+  Door,        // through the door of the room shown (nothing when it has none)
+  Passage,     // through the open edge of the room shown that leads on (the church)
   Exit,        // leave the building towards the next Town step
   Checkpoint,  // a state dump now, named `name`
   LoseKeyboard, // end the run: the town loop stops
@@ -62,9 +64,9 @@ enum class StepKind {
 };
 
 struct Step {
-  Step(StepKind kind, int x = 0, int y = 0, int dir = 0) : kind(kind), x(x), y(y), dir(dir) {}
+  explicit Step(StepKind kind) : kind(kind) {}
   StepKind kind;
-  int x, y, dir;
+  int person = kNobody;  // Push
   int code = 0, count = 0;
   int row = -1, col = -1;  // Stand
   std::string name;
@@ -85,7 +87,11 @@ Step TownAtCount(int code, int count) {
   s.count = count;
   return s;
 }
-Step Push(int x, int y) { return Step(StepKind::Push, x, y); }
+Step Push(int person = kNobody) {
+  Step s(StepKind::Push);
+  s.person = person;
+  return s;
+}
 Step Stand(int row, int col) {
   Step s(StepKind::Stand);
   s.row = row;
@@ -103,62 +109,27 @@ Step Checkpoint(const std::string& name) {
   return s;
 }
 
-// The door spots: where the wall rule stops the hero in front of each side's door.
-Step Door(int side) {
-  switch (side) {
-    case kDirUp: return Step(StepKind::Bump, 304, 24, kDirUp);
-    case kDirDown: return Step(StepKind::Bump, 304, 216, kDirDown);
-    case kDirRight: return Step(StepKind::Bump, 400, 128, kDirRight);
-    default: return Step(StepKind::Bump, 208, 128, kDirLeft);
-  }
-}
-int Opposite(int side) {
-  switch (side) {
-    case kDirUp: return kDirDown;
-    case kDirDown: return kDirUp;
-    case kDirRight: return kDirLeft;
-    default: return kDirRight;
-  }
-}
-
-constexpr int kBishopX = 304, kBishopY = 96;
-
 // In the bishop's room: down the passage, through the nave's door, out.
 void LeaveChurch(Plan& plan) {
-  plan.push_back(Step(StepKind::PassageDown));
-  plan.push_back(Door(kDirDown));
+  plan.push_back(Step(StepKind::Passage));
+  plan.push_back(Step(StepKind::Door));
   plan.push_back(Step(StepKind::Exit));
 }
-// Up to the bishop, `pushes` pushes on him, and out again.
+// Up to the bishop and `pushes` pushes on him.
 void VisitBishop(Plan& plan, int pushes) {
   plan.push_back(Town(kBuildingChurch));
-  plan.push_back(Door(kDirUp));
-  plan.push_back(Step(StepKind::PassageUp));
-  for (int k = 0; k < pushes; ++k) plan.push_back(Push(kBishopX, kBishopY));
+  plan.push_back(Step(StepKind::Door));
+  plan.push_back(Step(StepKind::Passage));
+  for (int k = 0; k < pushes; ++k) plan.push_back(Push(kPersonBishop));
 }
 
-// The side of each badge house's entrance door, in the order of their codes.
-constexpr int kBadgeDoor[kBadgeHouseCount] = {kDirUp, kDirRight, kDirDown, kDirLeft, kDirRight, kDirUp, kDirUp};
-
-void VisitBadgeHouse(Plan& plan, int house) {
-  const int door = kBadgeDoor[house - kBuildingBadgeHouse1];
+// A house of one resident: through the entrance's door, if it has one, to the
+// resident, back through the door and out. The inn is visited the same way.
+void VisitResident(Plan& plan, int house) {
   plan.push_back(Town(house));
-  plan.push_back(Door(door));
-  plan.push_back(Push(304, 128));
-  plan.push_back(Door(Opposite(door)));
-  plan.push_back(Step(StepKind::Exit));
-}
-
-void VisitChapter3House(Plan& plan, int house) {
-  plan.push_back(Town(house));
-  if (house == kBuildingSmithy || house == kBuildingWitnessHouse) {
-    const int door = house == kBuildingSmithy ? kDirRight : kDirLeft;
-    plan.push_back(Door(door));
-    plan.push_back(Push(304, 128));
-    plan.push_back(Door(Opposite(door)));
-  } else {
-    plan.push_back(Push(256, 80));
-  }
+  plan.push_back(Step(StepKind::Door));
+  plan.push_back(Push());
+  plan.push_back(Step(StepKind::Door));
   plan.push_back(Step(StepKind::Exit));
 }
 
@@ -166,14 +137,14 @@ void Chapter1(Plan& plan) {
   plan.push_back(Checkpoint("prologue-end"));  // under the bishop, chapter 1 begun
   LeaveChurch(plan);
   plan.push_back(Town(kBuildingFirstPilgrimHouse));
-  plan.push_back(Push(400, 144));  // the householder first
-  plan.push_back(Push(400, 80));   // then the first pilgrim
+  plan.push_back(Push(kPersonHouseholder));  // the householder first
+  plan.push_back(Push(kPersonFirstPilgrim));
   plan.push_back(Step(StepKind::Exit));
   plan.push_back(Town(kBuildingSecondPilgrimHouse));
-  plan.push_back(Push(288, 40));
+  plan.push_back(Push());
   plan.push_back(Step(StepKind::Exit));
   plan.push_back(Town(kBuildingThirdPilgrimHouse));
-  plan.push_back(Push(208, 160));
+  plan.push_back(Push());
   plan.push_back(Checkpoint("chapter1-end"));
   plan.push_back(Step(StepKind::Exit));
   VisitBishop(plan, 2);  // the end of chapter 1, then the start of chapter 2
@@ -181,23 +152,21 @@ void Chapter1(Plan& plan) {
 }
 
 void Chapter2(Plan& plan, const std::vector<int>& badgeOrder) {
-  for (int house : badgeOrder) VisitBadgeHouse(plan, house);
+  for (int house : badgeOrder) VisitResident(plan, house);
   plan.push_back(Town(kBuildingMarkedHouse));
-  plan.push_back(Push(304, 192));
+  plan.push_back(Push());
   plan.push_back(Checkpoint("chapter2-end"));
   plan.push_back(Step(StepKind::Exit));
   VisitBishop(plan, 1);
   LeaveChurch(plan);
 }
 
-constexpr int kHammerX = 288, kHammerY = 144;
-
 void Chapter3(Plan& plan, const std::vector<int>& houseOrder) {
   plan.push_back(Town(kBuildingRingHall));
-  plan.push_back(Push(kHammerX, kHammerY));
+  plan.push_back(Push());  // the hammer
   plan.push_back(Step(StepKind::Exit));
   for (size_t k = 0; k < houseOrder.size(); ++k) {
-    VisitChapter3House(plan, houseOrder[k]);
+    VisitResident(plan, houseOrder[k]);
     if (k == 1) plan.push_back(Checkpoint("two-houses"));  // the stage waits for the third
   }
   plan.push_back(Checkpoint("chapter3-end"));
@@ -214,24 +183,21 @@ const std::vector<int> kShortestChapter3Order = {kBuildingLockedHouse, kBuilding
 // Into the inn, the innkeeper's question, and out again; the checkpoint, if
 // any, is taken back in the entrance, once the rest is over.
 void VisitInn(Plan& plan, const std::string& checkpoint = "") {
-  plan.push_back(Town(kBuildingInn));
-  plan.push_back(Door(kDirLeft));
-  plan.push_back(Push(304, 128));
-  plan.push_back(Door(kDirRight));
-  if (!checkpoint.empty()) plan.push_back(Checkpoint(checkpoint));
-  plan.push_back(Step(StepKind::Exit));
+  VisitResident(plan, kBuildingInn);
+  if (!checkpoint.empty()) plan.insert(plan.end() - 1, Checkpoint(checkpoint));
 }
 
-// Night falls in town; the bishop at night and a closed house; a rest by day
-// for 1, the money spent down by day, the night rest for the last 5, and a
-// rest that the money no longer buys.
+// Night falls in town; the bishop at night and a closed house; a rest by day,
+// the money spent down by day, the night rest for the last of it, and a rest
+// that the money no longer buys.
 void NightAndInn(Plan& plan) {
   constexpr int kOpenSquareRow = 31, kOpenSquareCol = 25;  // no blocked side: the lowest odds
-  constexpr int kDayRestsDownToFive = 200 - 1 - 5;
+  // From the start money, after the first rest, down to the night's price.
+  const int restsDownToNightPrice = (storyVars[kStoryMoney] - kInnDayPrice - kInnNightPrice) / kInnDayPrice;
   LeaveChurch(plan);
   plan.push_back(Answer("0"));
   VisitInn(plan, "day-rest");
-  for (int rest = 0; rest < kDayRestsDownToFive; ++rest) VisitInn(plan);
+  for (int rest = 0; rest < restsDownToNightPrice; ++rest) VisitInn(plan);
   plan.push_back(Stand(kOpenSquareRow, kOpenSquareCol));
   plan.push_back(Step(StepKind::WaitNight));
   plan.push_back(Checkpoint("night-falls"));
@@ -271,7 +237,7 @@ std::optional<Plan> PlanFor(const std::string& golden) {
     plan.push_back(Stand(33, 22));          // a walk across the square: the day holds
     plan.push_back(Checkpoint("frozen"));
     plan.push_back(Town(kBuildingRingHall));
-    plan.push_back(Push(kHammerX, kHammerY));
+    plan.push_back(Push());  // the hammer
     plan.push_back(Step(StepKind::Exit));
     plan.push_back(Step(StepKind::LoseKeyboard));
     return plan;
@@ -283,68 +249,28 @@ std::optional<Plan> PlanFor(const std::string& golden) {
   return std::nullopt;
 }
 
-// ---- Rooms: wall rule and the things that block, by handler ------------------------
+// ---- Rooms: the game's own room plans -----------------------------------------------
 
-struct Thing {
-  int x, y;
-};
-struct RoomModel {
-  RoomHandler handler;
-  int wallRule;
-  std::vector<Thing> things;
-};
+// The plan of the room a handler draws; nullptr for a handler the table lacks.
+const RoomPlan* RoomOfHandler(RoomHandler handler) {
+  for (const HandlerRoom& row : handlerRooms)
+    if (row.handler == handler) return &storyRooms[row.room];
+  return nullptr;
+}
 
-std::vector<RoomModel> RoomModels() {
-  std::vector<RoomModel> rooms = {
-      {ChurchEntranceRoom, 1, {}},
-      {ChurchNaveRoom, 17, {}},
-      {InnEntranceRoom, 6, {}},
-      {InnRoomDay, 15, {{304, 128}}},
-      {InnRoomNight, 15, {{304, 128}}},
-      {InnRoomRested, 15, {{304, 128}}},
-      {RingHallFirstVisit, 0, {{288, 144}}},
-      {RingHallHammerRoom, 0, {{288, 144}}},
-      {RingHallEmptyRoom, 0, {}},
-      {ErrandHouseFirst, 9, {{400, 80}, {400, 144}}},
-      {ErrandHouseSecond, 9, {{400, 80}, {400, 144}}},
-      {ErrandHouseDone, 9, {{400, 80}, {400, 144}}},
-      {ErrandHouseSecondPilgrim, 5, {{288, 40}}},
-      {ErrandHouseSecondPilgrimDone, 5, {{288, 40}}},
-      {ErrandHouseThirdPilgrim, 9, {{208, 160}}},
-      {ErrandHouseThirdPilgrimDone, 9, {{208, 160}}},
-      {MarkedHouseRoom, 13, {{304, 192}}},
-      {MarkedHouseDone, 13, {{304, 192}}},
-      {ChapterThreeEntrance<kBuildingSmithy>, 12, {}},
-      {ChapterThreeEntrance<kBuildingWitnessHouse>, 13, {}},
-      {ChapterThreeRoom<kBuildingSmithy>, 15, {{304, 128}}},
-      {ChapterThreeDone<kBuildingSmithy>, 15, {{304, 128}}},
-      {ChapterThreeRoom<kBuildingWitnessHouse>, 15, {{304, 128}}},
-      {ChapterThreeDone<kBuildingWitnessHouse>, 15, {{304, 128}}},
-      {ChapterThreeRoom<kBuildingLockedHouse>, 7, {{256, 80}}},
-      {ChapterThreeDone<kBuildingLockedHouse>, 7, {{256, 80}}},
-  };
-  for (RoomHandler bishop : {BishopRoomPrologue, BishopRoomPrologueEnd, BishopRoomWaiting, BishopRoomChapter1End,
-                             BishopRoomChapter2Start, BishopRoomChapter2End, BishopRoomChapter3End,
-                             BishopRoomEnding, BishopRoomNight})
-    rooms.push_back({bishop, 18, {{kBishopX, kBishopY}}});
-#define HOUSES(kind) {FOR_EACH_BADGE_HOUSE(kind##_OF)}
-#define ENTRANCE_OF(house) BadgeHouseEntrance<house>,
-#define RESIDENT_OF(house) BadgeHouseRoom<house>,
-#define DONE_OF(house) BadgeHouseDone<house>,
-  const RoomHandler entrances[] = HOUSES(ENTRANCE);
-  const RoomHandler residents[] = HOUSES(RESIDENT);
-  const RoomHandler dones[] = HOUSES(DONE);
-#undef HOUSES
-#undef ENTRANCE_OF
-#undef RESIDENT_OF
-#undef DONE_OF
-  const int entranceRules[kBadgeHouseCount] = {5, 14, 12, 11, 12, 13, 11};
-  for (int k = 0; k < kBadgeHouseCount; ++k) {
-    rooms.push_back({entrances[k], entranceRules[k], {}});
-    rooms.push_back({residents[k], 15, {{304, 128}}});
-    rooms.push_back({dones[k], 15, {{304, 128}}});
-  }
-  return rooms;
+// The touch test of the game (TouchSide) for the hero at (x, y) and a thing at
+// (thingX, thingY), leaving the hero and his flags as they were.
+int TouchSideAt(int x, int y, int thingX, int thingY) {
+  const int savedX = heroX, savedY = heroY;
+  int saved[4];
+  std::memcpy(saved, heroBlocked, sizeof saved);
+  heroX = x;
+  heroY = y;
+  const int side = TouchSide(thingX, thingY);
+  std::memcpy(heroBlocked, saved, sizeof saved);
+  heroX = savedX;
+  heroY = savedY;
+  return side;
 }
 
 // ---- Town routes ---------------------------------------------------------------------
@@ -396,7 +322,7 @@ constexpr int kRoomRows = (kRoomBottom - kRoomTop) / kRoomStep + 1;     // 33
 int RoomIndex(int x, int y) { return ((y - kRoomTop) / kRoomStep) * kRoomColumns + (x - kRoomLeft) / kRoomStep; }
 
 // The blocked sides at (x, y) as the game's own rules set them.
-std::array<int, 4> BlockedInRoom(const RoomModel& room, int x, int y) {
+std::array<int, 4> BlockedInRoom(const RoomPlan& room, int x, int y) {
   const int savedX = heroX, savedY = heroY;
   int saved[4];
   std::memcpy(saved, heroBlocked, sizeof saved);
@@ -405,7 +331,9 @@ std::array<int, 4> BlockedInRoom(const RoomModel& room, int x, int y) {
   for (int& b : heroBlocked) b = 0;
   BlockEdgesOntoBlockedTown();
   ApplyWallRule(room.wallRule);
-  for (const Thing& t : room.things) TouchSide(t.x, t.y);
+  for (int person : room.people)
+    if (person != kNobody) TouchSide(people[person].x, people[person].y);
+  if (room.item != nullptr) TouchSide(room.item->x, room.item->y);
   std::array<int, 4> blocked{heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]};
   std::memcpy(heroBlocked, saved, sizeof saved);
   heroX = savedX;
@@ -422,7 +350,7 @@ bool InRoom(int x, int y) { return x >= kRoomLeft && x <= kRoomRight && y >= kRo
 // 0 when the hero already stands at such a position (then `*press` is set), -1
 // when none can be reached.
 template <typename Goal>
-int RoomRoute(const RoomModel& room, Goal goal, int* press) {
+int RoomRoute(const RoomPlan& room, Goal goal, int* press) {
   std::vector<int> firstDir(kRoomColumns * kRoomRows, -1);
   std::deque<std::array<int, 2>> queue{{heroX, heroY}};
   firstDir[RoomIndex(heroX, heroY)] = 0;
@@ -461,7 +389,6 @@ const char* KeyName(int dir) {
 struct Planner {
   Plan plan;
   size_t stepIndex = 0;
-  std::vector<RoomModel> rooms = RoomModels();
   std::vector<std::string> lines;  // the key script
   std::string statePrefix;
   int heldDir = 0;
@@ -538,10 +465,15 @@ struct Planner {
     }
   }
 
-  const RoomModel* RoomShown() const {
-    for (const RoomModel& room : rooms)
-      if (room.handler == currentRoom) return &room;
-    return nullptr;
+  static const RoomPlan* RoomShown() { return RoomOfHandler(currentRoom); }
+
+  // Where the thing that a Push step pushes stands in the room shown: the
+  // step's person, or the room's first person, or its item.
+  static std::optional<std::array<int, 2>> PushTarget(const Step& step, const RoomPlan& room) {
+    const int person = step.person != kNobody ? step.person : room.people[0];
+    if (person != kNobody) return std::array<int, 2>{people[person].x, people[person].y};
+    if (room.item != nullptr) return std::array<int, 2>{room.item->x, room.item->y};
+    return std::nullopt;
   }
 
   // The next Town step's target, for the choice of the way out.
@@ -644,58 +576,53 @@ struct Planner {
   }
 
   void RoomStep(const Step& step) {
-    const RoomModel* room = RoomShown();
+    const RoomPlan* room = RoomShown();
     if (!room) return Fail("a room the planner does not know");
     int press = 0;
     int first = -1;
     const std::array<int, 2> cell{storyVars[kStoryRoomRow], storyVars[kStoryRoomCol]};
     switch (step.kind) {
       case StepKind::Push: {
-        const int tx = step.x, ty = step.y;
+        const std::optional<std::array<int, 2>> target = PushTarget(step, *room);
+        if (!target) return Fail("nothing to push in the room");
+        const auto [tx, ty] = *target;
         first = RoomRoute(
             *room,
             [tx, ty](int x, int y) {
-              if (std::abs(x - tx) <= 31 && y == ty + 32) return kDirUp;
-              if (std::abs(x - tx) <= 31 && y == ty - 32) return kDirDown;
-              if (std::abs(y - ty) <= 31 && x == tx - 32) return kDirRight;
-              if (std::abs(y - ty) <= 31 && x == tx + 32) return kDirLeft;
-              return 0;
+              const int side = TouchSideAt(x, y, tx, ty);
+              return side == kNoTouch ? 0 : side;
             },
             &press);
         break;
       }
-      case StepKind::Bump: {
+      case StepKind::Door:
+      case StepKind::Passage: {
+        const int side = step.kind == StepKind::Door ? room->doorSide : room->passageSide;
         if (stepCell[0] < 0) {
           stepCell = cell;
-        } else if (cell != stepCell) {  // through the door
+        } else if (cell != stepCell) {  // through it
           Advance();
           RunImmediateSteps();
           if (Current()) RoomStep(*Current());
           return;
         }
-        const Step s = step;
-        first = RoomRoute(*room, [s](int x, int y) { return x == s.x && y == s.y ? s.dir : 0; }, &press);
-        break;
-      }
-      case StepKind::PassageUp:
-      case StepKind::PassageDown: {
-        if (stepCell[0] < 0) {
-          stepCell = cell;
-        } else if (cell != stepCell) {
-          Advance();
+        if (side == 0) {
+          if (step.kind == StepKind::Passage) return Fail("no passage in the room");
+          Advance();  // a house of one room: no door to go through
           RunImmediateSteps();
           if (Current()) RoomStep(*Current());
           return;
         }
-        const bool up = step.kind == StepKind::PassageUp;
-        first = RoomRoute(
-            *room,
-            [up](int, int y) {
-              if (up && y == kRoomTop) return kDirUp;
-              if (!up && y == kRoomBottom) return kDirDown;
-              return 0;
-            },
-            &press);
+        if (step.kind == StepKind::Door) {
+          const DoorPlace& door = doorPlaces[side - 1];
+          const int spotX = door.spotX, spotY = door.spotY;
+          first = RoomRoute(
+              *room, [spotX, spotY, side](int x, int y) { return x == spotX && y == spotY ? side : 0; }, &press);
+        } else {
+          // A push off the room's edge anywhere along it.
+          first = RoomRoute(
+              *room, [side](int x, int y) { return InRoom(x + StepX(side), y + StepY(side)) ? 0 : side; }, &press);
+        }
         break;
       }
       case StepKind::Exit: {
@@ -712,7 +639,7 @@ struct Planner {
 
   // The edge to leave by: the open side whose town neighbour is nearest to the
   // next target, never onto a building's cell or a dead end.
-  int ExitRoute(const RoomModel& room, int* press) {
+  int ExitRoute(const RoomPlan& room, int* press) {
     const std::array<int, 2> target = NextTarget();
     std::vector<int> dist;
     if (target[0] >= 0) dist = TownDistances(target);
@@ -756,15 +683,10 @@ struct Planner {
     if (!failure.empty() || !inRoom) return;
     const Step* step = Current();
     if (!step || heroBumpDir == 0) return;
-    bool done = false;
-    if (step->kind == StepKind::Push) {
-      const int dx = std::abs(heroX - step->x), dy = std::abs(heroY - step->y);
-      done = (heroBumpDir == kDirUp && dx <= 31 && heroY == step->y + 32) ||
-             (heroBumpDir == kDirDown && dx <= 31 && heroY == step->y - 32) ||
-             (heroBumpDir == kDirRight && dy <= 31 && heroX == step->x - 32) ||
-             (heroBumpDir == kDirLeft && dy <= 31 && heroX == step->x + 32);
-    }
-    if (!done) return;
+    const RoomPlan* room = RoomShown();
+    if (step->kind != StepKind::Push || !room) return;
+    const std::optional<std::array<int, 2>> target = PushTarget(*step, *room);
+    if (!target || TouchSideAt(heroX, heroY, (*target)[0], (*target)[1]) != heroBumpDir) return;
     Hold(0);
     Advance();
   }

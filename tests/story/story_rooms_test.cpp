@@ -1,0 +1,197 @@
+// The room plans against the handlers that draw them: what the story planner
+// walks by (the wall rule, the people and the item that block, the door and
+// the passage that lead on) is what each handler's own frame does, and the
+// event tables install no handler without its room.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/rooms/contacts.h"
+#include "game/rooms/room_draw.h"
+#include "game/rooms/room_loop.h"
+#include "game/state.h"
+#include "game/story/event_tables.h"
+#include "game/story/people.h"
+#include "game/story/story_rooms.h"
+#include "game/town/town_layers.h"
+#include "kit/script/script_device.h"
+#include "tests/story/building_test.h"
+
+namespace {
+
+using Flags = std::array<int, 4>;  // up, down, right, left
+Flags Blocked() { return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]}; }
+
+constexpr int kNoHandlerAnswers = 3;  // a roomEventState no handler starts an event on
+
+class StoryRooms : public BuildingTest {
+ protected:
+  // One frame of the handler with the hero at (x, y) pushing `push` (0 for
+  // none), every cell of the building holding a room; false when the frame
+  // waited for a key (an event ran).
+  static bool RunFrame(RoomHandler handler, int x, int y, int push) {
+    for (auto& row : roomGrid) std::fill(std::begin(row), std::end(row), handler);
+    storyVars[kStoryRoomRow] = storyVars[kStoryRoomCol] = kRoomEntrance;
+    currentRoom = handler;
+    heroX = x;
+    heroY = y;
+    heroBumpDir = heroMoveDir = push;
+    for (int& blocked : heroBlocked) blocked = 0;
+    roomChange = {kRoomChangeNone, 0, 0, 0};
+    roomEventState = kNoHandlerAnswers;
+    presentHook = PresentFrame;
+    return script::RunUntilExit([handler] { handler(); }) == script::kNoExit;
+  }
+
+  // The flags the plan sets at (x, y): its wall rule and a touch of each person and item.
+  static Flags PlanBlocks(const RoomPlan& room, int x, int y) {
+    heroX = x;
+    heroY = y;
+    for (int& blocked : heroBlocked) blocked = 0;
+    ApplyWallRule(room.wallRule);
+    for (int person : room.people) {
+      if (person != kNobody) TouchSide(people[person].x, people[person].y);
+    }
+    if (room.item != nullptr) TouchSide(room.item->x, room.item->y);
+    return Blocked();
+  }
+
+  // True when a push of `side` from (x, y) meets a person or the item of the room.
+  static bool Touches(const RoomPlan& room, int x, int y, int side) {
+    heroX = x;
+    heroY = y;
+    for (int person : room.people) {
+      if (person != kNobody && TouchSide(people[person].x, people[person].y) == side) return true;
+    }
+    return room.item != nullptr && TouchSide(room.item->x, room.item->y) == side;
+  }
+
+  // Where to try the plan: the wall lines and the edges, and all round each
+  // person and item, next to it and a step further.
+  static std::vector<std::array<int, 2>> Probes(const RoomPlan& room) {
+    std::vector<std::array<int, 2>> probes;
+    for (int x : {kRoomLeft, kWallLineLeft, kWallLineLeft + kRoomStep, 304, kWallLineRight - kRoomStep,
+                  kWallLineRight, kRoomRight}) {
+      for (int y : {kRoomTop, kWallLineTop, kWallLineTop + kRoomStep, 128, kWallLineBottom - kRoomStep,
+                    kWallLineBottom, kRoomBottom}) {
+        probes.push_back({x, y});
+      }
+    }
+    std::vector<std::array<int, 2>> things;
+    for (int person : room.people) {
+      if (person != kNobody) things.push_back({people[person].x, people[person].y});
+    }
+    if (room.item != nullptr) things.push_back({room.item->x, room.item->y});
+    for (const auto& [x, y] : things) {
+      for (int reach : {kCellSize, kCellSize + kRoomStep}) {
+        probes.push_back({x, y - reach});
+        probes.push_back({x, y + reach});
+        probes.push_back({x - reach, y});
+        probes.push_back({x + reach, y});
+        probes.push_back({x + kRoomStep, y + reach});
+      }
+    }
+    return probes;
+  }
+
+  static std::string Row(int row) {
+    return "handlerRooms[" + std::to_string(row) + "], room " + std::to_string(handlerRooms[row].room);
+  }
+};
+
+TEST_F(StoryRooms, EveryHandlerBlocksWhereItsPlanSays) {
+  for (int row = 0; row < kRoomHandlerCount; ++row) {
+    SCOPED_TRACE(Row(row));
+    const RoomPlan& room = storyRooms[handlerRooms[row].room];
+    for (const auto& [x, y] : Probes(room)) {
+      const Flags planned = PlanBlocks(room, x, y);
+      ASSERT_TRUE(RunFrame(handlerRooms[row].handler, x, y, 0));
+      EXPECT_EQ(Blocked(), planned) << "at (" << x << "," << y << ")";
+    }
+  }
+}
+
+TEST_F(StoryRooms, EveryHandlersDoorAndPassageAreTheOnesOfItsPlan) {
+  for (int row = 0; row < kRoomHandlerCount; ++row) {
+    SCOPED_TRACE(Row(row));
+    const RoomPlan& room = storyRooms[handlerRooms[row].room];
+    for (int side = kDirUp; side <= kDirLeft; ++side) {
+      // A push into the middle of each side, where a door would stand; a
+      // closed door, a person or an item there answers with its own event.
+      const int x = doorPlaces[side - 1].spotX, y = doorPlaces[side - 1].spotY;
+      const auto* closed = std::find(std::begin(room.closedDoorSides), std::end(room.closedDoorSides), side);
+      if (closed != std::end(room.closedDoorSides) || Touches(room, x, y, side)) {
+        continue;
+      }
+      ASSERT_TRUE(RunFrame(handlerRooms[row].handler, x, y, side));
+      if (side == room.doorSide) {
+        EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeDoor) << "the door of side " << side;
+        EXPECT_EQ(roomChange.roomEntryTiles, room.doorTiles) << "the door of side " << side;
+      } else {
+        EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeNone) << "no door on side " << side;
+      }
+    }
+    // A push off the top and the bottom edge.
+    for (int side : {kDirUp, kDirDown}) {
+      ASSERT_TRUE(RunFrame(handlerRooms[row].handler, 304, side == kDirUp ? kRoomTop : kRoomBottom, side));
+      EXPECT_EQ(roomChange.roomChangeKind, side == room.passageSide ? kRoomChangeQuiet : kRoomChangeNone)
+          << "the edge of side " << side;
+    }
+  }
+}
+
+// Each badge resident first faces the way the hero walks in from the door:
+// up from a bottom door, left from a right door.
+TEST_F(StoryRooms, EachBadgeResidentFirstFacesTheHeroComingInByTheDoor) {
+  for (int house = kRoomBadgeResident1; house <= kRoomBadgeResident7; ++house) {
+    const RoomPlan& room = storyRooms[house];
+    const int walkingIn = room.doorSide == kDirUp     ? kDirDown
+                          : room.doorSide == kDirDown ? kDirUp
+                          : room.doorSide == kDirLeft ? kDirRight
+                                                      : kDirLeft;
+    EXPECT_EQ(personFacing[room.people[0]], walkingIn) << "room " << house;
+  }
+}
+
+// The tables under every condition they can meet, at every building's
+// doorstep: each handler they install has its row, and each row's handler is
+// one they install.
+TEST_F(StoryRooms, TheEventTablesInstallEveryHandlerOfTheTableAndNoOther) {
+  std::set<RoomHandler> installed;
+  const EventTable tables[] = {PrologueTable, Chapter1Table, Chapter2Table, Chapter3Table, EndingTable, NightTable};
+  for (EventTable table : tables) {
+    for (int row = 0; row < kTownSize; ++row) {
+      for (int column = 0; column < kTownSize; ++column) {
+        if (townEvents[row][column] == kBuildingNone) continue;
+        for (int index = 0; index < kStoryVarCount; ++index) {
+          for (int value = 0; value <= kBadgeHouseCount; ++value) {  // the errands and badges count to 7
+            std::fill(std::begin(storyVars), std::end(storyVars), 99);  // off every row's value
+            storyVars[index] = value;
+            heroTownRow = row;
+            heroTownCol = column;
+            ClearRoomGrid();
+            table();
+            for (const auto& cells : roomGrid) {
+              for (RoomHandler handler : cells) {
+                if (handler != nullptr) installed.insert(handler);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  std::set<RoomHandler> listed;
+  for (const HandlerRoom& row : handlerRooms) listed.insert(row.handler);
+  EXPECT_EQ(listed.size(), static_cast<size_t>(kRoomHandlerCount)) << "a handler listed twice, or a row left empty";
+  for (RoomHandler handler : installed) EXPECT_TRUE(listed.count(handler)) << "a handler without its room";
+  for (int row = 0; row < kRoomHandlerCount; ++row) {
+    EXPECT_TRUE(installed.count(handlerRooms[row].handler)) << Row(row) << ": a row no table installs";
+  }
+}
+
+}  // namespace
