@@ -3,6 +3,9 @@
 // calls the game makes while it waits (clock reads, sleeps, key waits), so
 // the window stays responsive without a second thread.
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <signal.h>
 #include <sys/random.h>
 #include <time.h>
@@ -602,3 +605,12 @@ void SoundStarted(const char*) {}
 }  // namespace kitdevice
 
 void ExitProgram(int status) { std::exit(status); }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leaks wholly inside system libraries that SDL brings in, which a sanitized
+// build would otherwise report at every clean exit: libdbus keeps a buffer of
+// its session connection for good. A leak matches a line when any frame of its
+// allocation is in the library, so only libraries that never call our code
+// belong here (never SDL itself, whose callbacks are ours).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
