@@ -11,11 +11,14 @@ The classes are those a careless copy, a truncated download or a bad edit
 produce: picture sheets with bad headers, flipped bytes or cut short; sound
 clips and the music the same way, with absurd sample rates and bare tags; a
 FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111;
-damaged scenario sources; damaged key scripts.
+damaged scenario sources; a FIFO, a folder, a socket or a device (a link to
+/dev/full, and /dev/full itself when run as root) as the scenario writer's
+output; damaged key scripts.
 
 Prints per class: runs, clean exits (the program's own status, no signal, no
 sanitizer report, within the time limit), how many broken files were refused
-and named (Log.txt names the file, or the tool names it on stderr), the worst
+and named (Log.txt names the file, or the tool names it on stderr and leaves an
+output that is not a file as it was, with nothing beside it), the worst
 time and the worst peak memory (the child's maximum resident set), next to a
 clean run. BUILD_DIR may be a sanitized build (SANITIZE=1): its reports count
 as unclean exits. --scale multiplies the number of runs (1 takes a minute or
@@ -25,6 +28,8 @@ import argparse
 import os
 import random
 import shutil
+import socket
+import stat
 import struct
 import subprocess
 import tempfile
@@ -76,13 +81,16 @@ def game_folder(build, scratch, replace=None):
 
 
 def put(path, how):
-    """how: bytes to write, or 'fifo', 'folder', 'zero'."""
+    """how: bytes to write, or 'fifo', 'folder', 'zero', 'full' (a link to /dev/full), 'socket'."""
     if how == "fifo":
         os.mkfifo(path)
     elif how == "folder":
         os.mkdir(path)
-    elif how == "zero":
-        os.symlink("/dev/zero", path)
+    elif how in ("zero", "full"):
+        os.symlink("/dev/" + how, path)
+    elif how == "socket":
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(path)
     else:
         with open(path, "wb") as f:
             f.write(how)
@@ -206,6 +214,45 @@ def writer_run(build, source):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+def kind_of(path):
+    """What a path is, not following a link (a link's kind says where it points)."""
+    try:
+        mode = os.lstat(path).st_mode
+    except OSError:
+        return "missing"
+    return "link to " + os.readlink(path) if stat.S_ISLNK(mode) else stat.S_IFMT(mode)
+
+
+def output_run(build, source, how):
+    """The scenario writer on a good source, with `how` in place of its output; '/dev/full' writes to the device
+    itself (as root, a writer that replaced what is not a file would turn it into a file: it is put back)."""
+    scratch = tempfile.mkdtemp(prefix="mutate_")
+    try:
+        put(os.path.join(scratch, "scenario.txt"), source)
+        output = how if how.startswith("/") else "OUT.111"
+        if output == "OUT.111":
+            put(os.path.join(scratch, output), how)
+        target = os.path.join(scratch, output)
+        before, entries = kind_of(target), set(os.listdir(scratch))
+        measured = run([os.path.join(build, "tools", "scenario", "scenario_writer"), "scenario.txt", output], scratch)
+        err = read(os.path.join(scratch, "stderr.txt"))
+        left = set(os.listdir(scratch)) - entries - {"stdout.txt", "stderr.txt", "time.txt"}
+        refused = measured[3] == 1 and err.startswith(output.encode()) and kind_of(target) == before and not left
+        return Result(measured, b"", err, refused)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+        if how == "/dev/full" and kind_of(how) != stat.S_IFCHR:
+            print("    /dev/full was replaced: putting the device back")
+            os.remove(how)
+            os.mknod(how, stat.S_IFCHR | 0o666, os.makedev(1, 7))
+
+
+def output_mutations():
+    yield from ["fifo", "folder", "socket", "full"]
+    if os.geteuid() == 0:
+        yield "/dev/full"
+
+
 def source_mutations(good, rng, count):
     lines = good.split(b"\n")
     text_lines = [i for i, line in enumerate(lines) if line and not line.startswith((b"#", b"@"))]
@@ -285,9 +332,10 @@ def main():
         ("scenario files", [lambda t=t, b=b: game_run(build, t, b)
                             for t, b in scenario_file_mutations(build, rng, n(60))]),
         ("scenario sources", [lambda s=s: writer_run(build, s) for s in source_mutations(source, rng, n(200))]),
+        ("scenario outputs", [lambda h=h: output_run(build, source, h) for h in output_mutations()]),
         ("key scripts", [lambda s=s: script_run(build, s) for s in script_mutations(rng, n(60))]),
     ]
-    allowed = {"scenario sources": (0, 1), "key scripts": (0, 1, 2)}
+    allowed = {"scenario sources": (0, 1), "scenario outputs": (0, 1), "key scripts": (0, 1, 2)}
     print(f"build: {build}")
     print(f"{args.jobs} runs at a time, seed {args.seed}")
     print(f"clean run (3 runs): worst {base_s:.2f} s ({base_cpu:.2f} s CPU), peak {base_kb / 1024:.1f} MB; "
