@@ -608,9 +608,10 @@ void ExitProgram(int status) { std::exit(status); }
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leaks wholly inside system libraries that SDL brings in, which a sanitized
-// build would otherwise report at every clean exit: libdbus keeps a buffer of
-// its session connection for good. A leak matches a line when any frame of its
-// allocation is in the library, so only libraries that never call our code
-// belong here (never SDL itself, whose callbacks are ours).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// build would otherwise report at every clean exit: on a desktop, libdbus
+// keeps a buffer of about 1 KB for good. A leak matches a line when any frame
+// of its allocation is in the library, so only libraries that never call our
+// code belong here (never SDL itself, whose callbacks are ours). C linkage
+// comes from the sanitizer's header.
+const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
