@@ -68,8 +68,8 @@ struct OpenFile {
 };
 static std::map<int, OpenFile> openFiles;
 
-// The game reads fixed-size records; a read that comes back short means the
-// file is cut short or cannot be read, and the game keeps the old text.
+// The game reads fixed-size records, so a read that comes back short means
+// the file is cut short or cannot be read.
 static void NoteFailedRead(OpenFile& file, long long at, int done, int count, int error) {
   if (file.readFailed) return;
   file.readFailed = true;
