@@ -162,7 +162,7 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
   for (std::size_t at = 0; at + 4 <= hiddenMp3.size(); at += 1440) hiddenMp3.replace(at, 4, "\xff\xfb\xe8\x00");
   // A page of stream 1 whose granule position says 1 s at 8000 Hz.
   auto oggPage = [&](const std::string& lacing, const std::string& body) {
-    return "OggS" + std::string(2, '\0') + le(8000, 4) + le(0, 4) + le(1, 4) + le(0, 8) +
+    return "OggS" + std::string(2, '\0') + le(8000, 4) + le(0, 4) + le(1, 4) + le(0, 4) + le(0, 4) +
            le(uint32_t(lacing.size()), 1) + lacing + body;
   };
   // The Vorbis identification on a page of its own: one channel, long blocks of 2048 samples.
