@@ -9,8 +9,9 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "kit/script/game_state.h"
 #include "kit/script/script_device.h"
+#include "replay/game_state.h"
+#include "replay/run_game.h"
 
 // FNV-1a over the shown frame's RGB565 pixels, low byte first: the same
 // frame gives the same hash whatever PNG library wrote the picture.
@@ -75,12 +76,12 @@ int main(int argc, char** argv) {
     });
   }
 
-  int status = script::RunGame();
+  int status = replay::RunGame();
   if (!pngLast.empty() && !script::SavePng(pngLast, true))
     std::fprintf(stderr, "cannot write %s\n", pngLast.c_str());
   std::optional<int> exit;
   if (status != script::kScriptEnded) exit = status;
-  if (!statePath.empty() && !script::WriteGameState(statePath, exit))
+  if (!statePath.empty() && !replay::WriteGameState(statePath, exit))
     std::fprintf(stderr, "cannot write %s\n", statePath.c_str());
   if (!hashPath.empty() && !WriteFrameHash(hashPath))
     std::fprintf(stderr, "cannot write %s\n", hashPath.c_str());
