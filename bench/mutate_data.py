@@ -7,13 +7,16 @@ Each run copies nothing: it links the built game folder (BUILD_DIR/game) into a
 scratch folder, puts one broken file in place of one good one, and runs
 `replay` there under a key script that goes through the title and the intro
 into the town (or, for the scenario source, runs the scenario writer on it).
-The classes are those a careless copy, a truncated download or a bad edit
-produce: picture sheets with bad headers, flipped bytes or cut short; sound
-clips and the music the same way, with absurd sample rates and bare tags; a
-FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111;
-damaged scenario sources; a FIFO, a folder, a socket or a device (a link to
-/dev/full, and /dev/full itself when run as root) as the scenario writer's
-output; damaged key scripts.
+The classes are those a careless copy, a truncated download, a bad edit or a
+hostile hand produce: picture sheets with bad headers, flipped bytes or cut
+short, a 4096x4096 BMP and PNG, pixel offsets inside the header, an 8-bit BMP
+that claims 0x7fffffff palette colours; sound clips and the music the same
+way, with absurd sample rates and bare tags, and clips of nearly ten minutes;
+a FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111,
+one cut to less than two records, /proc/self/mem in its place; damaged
+scenario sources; a FIFO, a folder, a socket or a device (a link to /dev/full,
+and /dev/full itself when run as root) as the scenario writer's output;
+damaged key scripts.
 
 Prints per class: runs, clean exits (the program's own status, no signal, no
 sanitizer report, within the time limit), how many broken files were refused
@@ -33,6 +36,7 @@ import stat
 import struct
 import subprocess
 import tempfile
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 TIME_LIMIT_S = 30
@@ -81,7 +85,8 @@ def game_folder(build, scratch, replace=None):
 
 
 def put(path, how):
-    """how: bytes to write, or 'fifo', 'folder', 'zero', 'full' (a link to /dev/full), 'socket'."""
+    """how: bytes to write, or 'fifo', 'folder', 'zero', 'full' (a link to /dev/full), 'socket',
+    'mem' (the reading process's own memory)."""
     if how == "fifo":
         os.mkfifo(path)
     elif how == "folder":
@@ -91,6 +96,8 @@ def put(path, how):
     elif how == "socket":
         with socket.socket(socket.AF_UNIX) as s:
             s.bind(path)
+    elif how == "mem":
+        os.symlink("/proc/self/mem", path)
     else:
         with open(path, "wb") as f:
             f.write(how)
@@ -128,9 +135,37 @@ def patch(data, at, value):
     return bytes(data)
 
 
+def bmp(width, height, bits, pixels_at=None, colours=None):
+    """A BMP of zeros with a plain 40-byte header; an 8-bit one has a grey palette."""
+    palette = b"".join(bytes([i, i, i, 0]) for i in range(256)) if bits == 8 else b""
+    row = (width * bits + 31) // 32 * 4
+    start = 54 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", start + row * height, 0, 0, start if pixels_at is None else pixels_at)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, row * height, 2835, 2835,
+                       0 if colours is None else colours, 0)
+    return header + info + palette + bytes(row * height)
+
+
+def png_of_zeros(width, height):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = zlib.compressobj(9)
+    data = b"".join(rows.compress(bytes(1 + width * 3)) for _ in range(height)) + rows.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
 def sheet_mutations(build, rng, count):
     folder = os.path.join(build, "game", "varnholt")
     sheets = sorted(f for f in os.listdir(folder) if f.endswith(".bmp"))
+    # Pictures far larger than any sheet, and headers that a decoder would take as they are.
+    yield "varnholt/title.bmp", bmp(4096, 4096, 24)
+    yield "varnholt/title.bmp", png_of_zeros(4096, 4096)
+    title = read(os.path.join(folder, "title.bmp"))
+    for pixels_at in (0, 1, 53):
+        yield "varnholt/title.bmp", patch(title, 10, struct.pack("<I", pixels_at))
+    width, height = struct.unpack("<ii", title[18:26])
+    yield "varnholt/title.bmp", bmp(width, height, 8, colours=0x7fffffff)
     for _ in range(count):
         name = rng.choice(sheets)
         good = read(os.path.join(folder, name))
@@ -154,9 +189,24 @@ def sheet_mutations(build, rng, count):
         yield "varnholt/" + name, bad
 
 
+def wav(rate, seconds):
+    """A 16-bit mono WAV of silence."""
+    data = bytes(2 * rate * seconds)
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, 2 * rate, 2, 16) + b"data" + struct.pack("<I", len(data)) + data)
+
+
+def mp3(seconds):
+    """Silent MPEG 1 layer III frames at 32 kbit/s, 44100 Hz: 104 bytes, 1152 samples each."""
+    return (b"\xff\xfb\x10\xc0" + bytes(100)) * (seconds * 44100 // 1152)
+
+
 def sound_mutations(build, rng, count):
     folder = os.path.join(build, "game", "varnholt")
     sounds = ["Door03Close@11.wav", "bin091223223946001.mp3", "timidi95.mp3"]
+    # Clips that would last nearly ten minutes, decoded whole.
+    yield "varnholt/Door03Close@11.wav", wav(22050, 599)
+    yield "varnholt/bin091223223946001.mp3", mp3(599)
     for _ in range(count):
         name = rng.choice(sounds)
         good = read(os.path.join(folder, name))
@@ -189,6 +239,10 @@ def non_regular_mutations():
 
 def scenario_file_mutations(build, rng, count):
     good = read(os.path.join(build, "game", "SCENARIO.111"))
+    # Shorter than the first two records, and a file that cannot be read at all.
+    for length in sorted({0, 1, 50, 248, 250, 251} | {rng.randrange(252) for _ in range(count // 6)}):
+        yield "SCENARIO.111", good[:length]
+    yield "SCENARIO.111", "mem"
     for _ in range(count):
         kind = rng.randrange(3)
         if kind == 0:
