@@ -22,13 +22,14 @@
 #include <vector>
 
 #include "game/battle/assassins.h"
+#include "game/battle/battle_loop.h"
 #include "game/battle/encounter.h"
 #include "game/game_main.h"
 #include "game/screen/screen_frame.h"
 #include "game/state.h"
 #include "game/town/town_draw.h"
 #include "kit/script/script_device.h"
-#include "tests/battle/fight_policy.h"
+#include "tools/record_fight/fight_policy.h"
 
 namespace {
 

@@ -108,14 +108,3 @@ int GameMain(void*, void*, char*, int) {
   EndKit();
   return 0;
 }
-
-void GameOver() {
-  DissolveMapArea();
-  EndKit();
-  ExitProgram(1);
-}
-
-void EndGame() {
-  EndKit();
-  ExitProgram(1);
-}

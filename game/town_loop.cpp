@@ -5,38 +5,11 @@
 #include "game/screen/pacing.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 #include "game/town/town_draw.h"
 
 constexpr int kNightFallsAfter = 999;    // old count of the frame night falls in
 constexpr int kDayReturnsAfter = 1999;   // old count of the frame day returns in
-
-// One cell in direction d (1 up, 2 down, 3 right, 4 left) and the next walking picture.
-static void StepHero(int direction) {
-  switch (direction) {
-    case kDirUp: --heroTownRow; break;
-    case kDirDown: ++heroTownRow; break;
-    case kDirRight: ++heroTownCol; break;
-    case kDirLeft: --heroTownCol; break;
-    default: return;
-  }
-  heroStep ^= 1;
-  heroArrivalDir = direction;
-}
-
-int PollDirection() {
-  for (;;) {
-    if (MsSinceStamp() >= stepIntervalMs) return 0;
-    for (const DirectionKeys& keys : directionKeys) {
-      const bool pressed = keyState[keys.cursorKey] != 0 || keyState[keys.padKey] != 0;
-      if (!pressed || keys.direction == lastDir) continue;
-      lastDir = keys.direction;
-      heroFacing = keys.direction;
-      return keys.direction;
-    }
-    lastDir = kDirNone;
-  }
-}
 
 static void PollTownKeys() {
   const int direction = PollDirection();

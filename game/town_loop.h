@@ -8,11 +8,7 @@ extern const int townWalkScript[kTownWalkLength];  // the prologue's walk to the
 void RunTownLoop();                     // until the key reading fails, then a dissolve
 void TownWalkStep(const int* script);   // carries out the next entry of a walk script
 int EnterEventIfAny();                  // 0 no event, 1 a building was visited, 2 no roll
-void PlaceHeroAtEntry();
-// The key poll of town and room frames: passes over this frame's key states
-// until a direction other than lastDir is taken (answered, with lastDir and
-// heroFacing set) or the step time is over (0). The keys are not read again.
-int PollDirection();                // hero at the entrance room's edge he walks in by
+void PlaceHeroAtEntry();                // hero at the entrance room's edge he walks in by
 // Draws one town frame and presents it. askEventTable 0 draws the marker
 // without asking the table (the first frame after start-up).
 void DrawTownFrame(int askEventTable);

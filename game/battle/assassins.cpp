@@ -1,7 +1,7 @@
 #include "game/battle/assassins.h"
 
 #include "game/state.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
 int assassinHealth[kAssassinCount] = {};
 int assassinX[kAssassinCount] = {};

@@ -1,14 +1,15 @@
 #include "game/battle/battle_loop.h"
 
 #include "game/battle/assassins.h"
-#include "game/battle/encounter.h"
-#include "game/game_main.h"
+#include "game/game_end.h"
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/screen/status_window.h"
 #include "game/state.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
+const RoomLayout* battleLayout = nullptr;
+int battleWallRule = 0;
 
 // The four health counters: a patch of the panel background, then the number on it.
 struct HealthCounter {
@@ -32,24 +33,6 @@ static void DrawHealthCounter(int counter) {
   const HealthCounter& c = healthCounters[counter];
   DrawImage(c.x, c.y, counterPatches[counter], 1);
   DrawTextFormatted(c.x, c.y, textColour, "%03d", *c.value);
-}
-
-// Passes over this frame's key states until a direction other than lastDir
-// is taken or the frame time is over. A blocked direction turns the hero and
-// still flips his walking picture, and is still this frame's move.
-static void PollBattleKeys() {
-  while (MsSinceStamp() < stepIntervalMs) {
-    for (const DirectionKeys& keys : directionKeys) {
-      const int direction = keys.direction;
-      if (keyState[keys.cursorKey] + keyState[keys.padKey] == 0 || direction == lastDir) continue;
-      lastDir = direction;
-      heroFacing = direction;
-      if (heroBlocked[direction - 1] != 1) StepHeroInRoom(direction);
-      heroMoveDir = direction;
-      heroStep ^= 1;
-      return;
-    }
-  }
 }
 
 void RunBattleLoop() {

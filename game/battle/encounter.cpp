@@ -1,14 +1,13 @@
 #include "game/battle/encounter.h"
 
 #include "game/battle/battle_loop.h"
+#include "game/rooms/room_draw.h"
 #include "game/screen/pacing.h"
 #include "game/screen/screen_frame.h"
 #include "game/state.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
 int encounterRange = 0;
-const RoomLayout* battleLayout = nullptr;
-int battleWallRule = 0;
 
 
 // The night's range of the roll by the number of blocked sides; by day it is squared.

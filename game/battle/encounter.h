@@ -3,12 +3,9 @@
 #pragma once
 
 #include "game/battle/assassins.h"
-#include "game/rooms/room_draw.h"
 
 // ---- The latest encounter ------------------------------------------------------
 extern int encounterRange;               // N of the latest roll; by day the square
-extern const RoomLayout* battleLayout;   // the latest battle's room; null before the first
-extern int battleWallRule;               // its wall rule, the same number as the layout
 
 // ---- Battle rooms by blocked sides (data/fight_data.cpp) -------------------------
 // Room n has walls on exactly the blocked sides of its row; n is at once its

@@ -4,10 +4,7 @@
 
 int glitterPicture = 0;
 
-int roomChangeKind = kRoomChangeNone;
-int roomEntryX = 0;
-int roomEntryY = 0;
-int roomEntryTiles = 0;
+RoomChangeRequest roomChange = {kRoomChangeNone, 0, 0, kEntryTilesDay};
 
 constexpr int kTouchReach = kCellSize - 1;  // pictures share a column or row within 31 px
 
@@ -104,10 +101,7 @@ int RequestRoomChange(int rowStep, int columnStep, int entryX, int entryY, int k
   storyVars[kStoryRoomRow] = row;
   storyVars[kStoryRoomCol] = column;
   currentRoom = next;
-  roomEntryX = entryX;
-  roomEntryY = entryY;
-  roomChangeKind = kind;
-  roomEntryTiles = tiles;
+  roomChange = {kind, entryX, entryY, tiles};
   return 1;
 }
 

@@ -24,17 +24,21 @@ constexpr int kItemPictureCount = 14;
 constexpr int kPushedItemPicture = 13;  // what an item shows while pushed
 extern int glitterPicture;              // item picture shown last, 0-13
 
-// ---- Room change request, carried out by the room loop after the handler --
+// ---- Room change request: filed by a door or a passage, carried out by the
+// room loop after the handler ------------------------------------------------
 constexpr int kRoomChangeNone = 0;
 constexpr int kRoomChangeQuiet = 1;  // a passage: no door sound
 constexpr int kRoomChangeDoor = 2;   // a door: the door sound
 constexpr int kEntryTilesDay = 0;        // the day sheets whatever the time of day
 constexpr int kEntryTilesTimeOfDay = 1;  // the sheets of isNight
 constexpr int kEntryTilesKeep = 2;       // the sheets as they are
-extern int roomChangeKind;   // kRoomChange*
-extern int roomEntryX;       // heroX in the next room
-extern int roomEntryY;       // heroY in the next room
-extern int roomEntryTiles;   // kEntryTiles*
+struct RoomChangeRequest {
+  int roomChangeKind;  // kRoomChange*; kRoomChangeNone when nothing is filed
+  int roomEntryX;      // heroX in the next room
+  int roomEntryY;      // heroY in the next room
+  int roomEntryTiles;  // kEntryTiles*
+};
+extern RoomChangeRequest roomChange;
 
 // Direction 1-4 in which the hero, standing right next to the 32 x 32 thing
 // at (x, y), pushes to touch it (also blocking that way); 5 when he does not.

@@ -3,23 +3,11 @@
 #include "game/rooms/contacts.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
+#include "game/town/hero.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
-#include "game/town_loop.h"
 
 int roomWalkIndex = 0;
-int savedIsNight = 0;
-
-
-void StepHeroInRoom(int direction) {
-  switch (direction) {
-    case kDirUp: heroY -= kRoomStep; break;
-    case kDirDown: heroY += kRoomStep; break;
-    case kDirRight: heroX += kRoomStep; break;
-    case kDirLeft: heroX -= kRoomStep; break;
-    default: break;
-  }
-}
 
 // One move of 8 px in direction d and the next walking picture.
 static void MoveHero(int direction) {
@@ -93,20 +81,20 @@ static int ChangeRoom() {
   SpinUntilSinceStamp(kSceneChangePauseMs);
   ClearMapArea();
   frameStampMs = GetClockMs(0);
-  heroX = roomEntryX;
-  heroY = roomEntryY;
-  if (roomEntryTiles == kEntryTilesDay) {
-    savedIsNight = isNight;  // the day sheets while the time of day stays
+  heroX = roomChange.roomEntryX;
+  heroY = roomChange.roomEntryY;
+  if (roomChange.roomEntryTiles == kEntryTilesDay) {
+    const int savedIsNight = isNight;  // the day sheets while the time of day stays
     isNight = 0;
     SelectTileSets();
     isNight = savedIsNight;
-  } else if (roomEntryTiles == kEntryTilesTimeOfDay) {
+  } else if (roomChange.roomEntryTiles == kEntryTilesTimeOfDay) {
     SelectTileSets();
   }
   SpinUntilSinceStamp(kSceneChangePauseMs);
   frameStampMs = GetClockMs(0);
-  const int doorSoundDue = roomChangeKind == kRoomChangeDoor ? 1 : 0;
-  roomChangeKind = kRoomChangeNone;
+  const int doorSoundDue = roomChange.roomChangeKind == kRoomChangeDoor ? 1 : 0;
+  roomChange.roomChangeKind = kRoomChangeNone;
   // Drawn with the push and the flags of the old room still standing.
   presentHook = FlipReturnZero;
   currentRoom();
@@ -134,7 +122,7 @@ void RunRoomLoop() {
       doorSoundDue = 0;
       PlaySoundClip(doorSound, 1, 1);
     }
-    if (roomChangeKind != kRoomChangeNone) doorSoundDue = ChangeRoom();
+    if (roomChange.roomChangeKind != kRoomChangeNone) doorSoundDue = ChangeRoom();
   }
   // heroFacing keeps the way he walked out.
   heroX = kHeroTownX;

@@ -9,7 +9,6 @@ extern const int roomWalkScript[kRoomWalkLength];  // the prologue's walk throug
 
 // ---- Room loop state ------------------------------------------------------
 extern int roomWalkIndex;  // next entry of roomWalkScript
-extern int savedIsNight;   // isNight while the day sheets are selected for a room change
 
 // roomEventState values (state.h): 0 none, 1 and 2 a contact this frame,
 // -1 a continuation for the next frame's handler.
@@ -22,9 +21,6 @@ constexpr int kRoomEventContinue = -1;
 // that way) or the key reading fails; leaves the hero at (304,128).
 void RunRoomLoop();
 
-// One room or battle move: 8 px in direction 1-4; the walking picture stays.
-void StepHeroInRoom(int direction);
-
 // The room frame's key poll: one move of 8 px or one push, from keyState.
 void PollRoomKeys();
 
@@ -36,11 +32,13 @@ void RoomWalkStep(const int* script);
 void BeginRoomEvent();
 
 // ---- The handler frame's common steps ---------------------------------------
-// Steps 1-2: BeginDraw, then the room's layout and wall rule.
+// Opens the frame: BeginDraw, then the room's layout drawn and its wall rule
+// applied at the hero's place (DrawRoom).
 void BeginRoomFrame(const RoomLayout& layout, int wallRule);
 // A contact's answer: 1 sets roomEventState to state, anything else nothing.
 void NoteContact(int answer, int state);
-// Step 4: the frame is shown through presentHook.
+// Ends the frame once its people, items, doors and the hero are drawn: shows
+// it through presentHook.
 void PresentRoomFrame();
 
 // ---- The event's common steps -----------------------------------------------

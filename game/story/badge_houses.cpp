@@ -9,7 +9,7 @@
 #include "game/story/house_events.h"
 #include "game/story/house_people.h"
 #include "game/story/room_handlers.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
 namespace {
 

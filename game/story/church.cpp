@@ -1,6 +1,6 @@
 // The church: entrance, nave and the bishop's room, where every chapter
 // begins and ends and the game ends.
-#include "game/game_main.h"
+#include "game/game_end.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
@@ -11,7 +11,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
 namespace {
 

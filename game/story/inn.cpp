@@ -10,7 +10,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_places.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/state.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_places.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 
 namespace {
 

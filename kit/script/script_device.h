@@ -1,7 +1,7 @@
 // The script device: the kit's own buffers and drawing code, driven by a
 // virtual clock, a key script and a fixed random seed, with no display. Tests
-// call game functions under it and read both buffers; the replay program runs
-// GameMain from a script file.
+// call game functions under it and read both buffers; the replay program
+// (replay/) runs GameMain from a script file. The device knows no game code.
 #pragma once
 
 #include <cstdint>
@@ -97,7 +97,7 @@ void SavePngAtFrame(int frame, const std::string& path);
 int FailedWrites();
 
 // ---- Running ---------------------------------------------------------------------
-// The game's ExitProgram ends the run: RunGame/RunUntilExit catch it.
+// The game's ExitProgram ends the run: RunUntilExit catches it.
 // When the script runs dry (WaitAnyKey with nothing pressed or scheduled, or
 // the virtual clock passes the limit) the run also ends, with kScriptEnded.
 // Both end the run by unwinding the game with an exception of the device's
@@ -105,7 +105,6 @@ int FailedWrites();
 // catch (...), or the run goes on where it should have ended.
 constexpr int kScriptEnded = 1000;
 void SetTimeLimitMs(uint32_t limitMs);  // default 30 minutes of virtual time
-int RunGame();                            // GameMain(...) to its exit status
 int RunUntilExit(const std::function<void()>& body);  // status, or kNoExit
 constexpr int kNoExit = -1000;
 
@@ -116,8 +115,8 @@ constexpr int kNoExit = -1000;
 // files. Every test fixture calls it.
 void Reset();
 
-// Writes the game's state to `path` (see game_state.h); set by the game side
-// when it is linked, used by the key script's `frame N state FILE`.
+// Writes the game's state to `path`; set by replay/game_state.h when the game
+// is linked, used by the key script's `frame N state FILE`.
 using StateWriter = bool (*)(const std::string& path);
 void SetStateWriter(StateWriter writer);
 void WriteStateAtFrame(int frame, const std::string& path);

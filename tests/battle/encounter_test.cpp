@@ -7,6 +7,7 @@
 
 #include "battle_test_support.h"
 #include "game/battle/assassins.h"
+#include "game/battle/battle_loop.h"
 #include "game/battle/encounter.h"
 #include "game/rooms/room_draw.h"
 #include "game/state.h"

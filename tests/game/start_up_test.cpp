@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_main.h"
+#include "game/game_end.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
+#include "replay/run_game.h"
 #include "tests/support/game_test.h"
 #include "kit/script/script_device.h"
 
@@ -43,7 +44,7 @@ class StartUpFailure : public gametest::GameTest, public ::testing::WithParamInt
 TEST_P(StartUpFailure, EndsWithMinusOneBeforeDrawingAnything) {
   script::FailWindowMode(GetParam().failWindowMode);
   script::FailInit(GetParam().failInit);
-  EXPECT_EQ(script::RunGame(), -1);
+  EXPECT_EQ(replay::RunGame(), -1);
   EXPECT_EQ(script::CallLog(true), GetParam().calls);
   EXPECT_EQ(script::FramesPresented(), 0);
 }
@@ -80,7 +81,7 @@ class NewGameRun : public gametest::GameTest {
         lost_ = true;
       }
     });
-    status_ = script::RunGame();
+    status_ = replay::RunGame();
     script::OnPresent(nullptr);
   }
   std::vector<Shown> shown_;
@@ -229,7 +230,7 @@ TEST_F(AllDataPresent, EveryTileAndSoundLandsInItsOwnHandle) {
     for (const script::SoundPlay& play : script::SoundsPlayed()) played.push_back(play.file);
     script::LoseKeyboardAtFrame(frame + 1);
   });
-  EXPECT_EQ(script::RunGame(), 0);
+  EXPECT_EQ(replay::RunGame(), 0);
   script::OnPresent(nullptr);
   ASSERT_TRUE(looked);
   EXPECT_EQ(wrong, std::vector<std::string>{});

@@ -161,7 +161,7 @@ class DoorTest : public RoomTest, public ::testing::WithParamInterface<DoorCase>
     currentRoom = FromHere;
   }
   void ExpectNoRequest() {
-    EXPECT_EQ(roomChangeKind, 0);
+    EXPECT_EQ(roomChange.roomChangeKind, 0);
     EXPECT_EQ(currentRoom, FromHere);
     EXPECT_EQ(storyVars[kStoryRoomRow], 2);
     EXPECT_EQ(storyVars[kStoryRoomCol], 2);
@@ -178,10 +178,10 @@ TEST_P(DoorTest, APushAtTheSpotRequestsTheNeighbouringRoom) {
   EXPECT_EQ(storyVars[kStoryRoomRow], c.row);
   EXPECT_EQ(storyVars[kStoryRoomCol], c.column);
   EXPECT_EQ(currentRoom, c.next);
-  EXPECT_EQ(roomChangeKind, kRoomChangeDoor);
-  EXPECT_EQ(roomEntryX, c.entryX);
-  EXPECT_EQ(roomEntryY, c.entryY);
-  EXPECT_EQ(roomEntryTiles, kEntryTilesTimeOfDay);
+  EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeDoor);
+  EXPECT_EQ(roomChange.roomEntryX, c.entryX);
+  EXPECT_EQ(roomChange.roomEntryY, c.entryY);
+  EXPECT_EQ(roomChange.roomEntryTiles, kEntryTilesTimeOfDay);
   EXPECT_EQ(heroX, c.spotX);  // he moves only when the room loop carries it out
   EXPECT_EQ(Blocked(), (Flags{0, 0, 0, 0}));  // the wall rule blocks, not the door
 }
@@ -243,7 +243,7 @@ TEST_P(DoorTest, TheGridsEdgeRefusesThePush) {
   heroY = c.spotY;
   heroBumpDir = c.side;
   EXPECT_EQ(DrawDoor(c.side, 0), 0);
-  EXPECT_EQ(roomChangeKind, 0);
+  EXPECT_EQ(roomChange.roomChangeKind, 0);
   EXPECT_EQ(storyVars[kStoryRoomRow], row);
   EXPECT_EQ(storyVars[kStoryRoomCol], column);
 }
@@ -266,7 +266,7 @@ TEST_F(RoomTest, DoorsOfNoSideDrawNothingAndAnswerNothing) {
     heroBumpDir = side;
     EXPECT_EQ(DrawDoor(side, 0), 0);
     EXPECT_EQ(DrawClosedDoor(side), 0);
-    EXPECT_EQ(roomChangeKind, 0);
+    EXPECT_EQ(roomChange.roomChangeKind, 0);
     for (const auto& place : {std::array<int, 2>{304, 0}, {304, 224}, {432, 128}, {176, 128}}) {
       EXPECT_EQ(ColourAt(place[0] + 16, place[1] + 16), -1) << "side " << side;
     }
@@ -278,10 +278,10 @@ TEST_F(RoomTest, AQuietPassageRequestIsFiledLikeADoors) {
   EXPECT_EQ(RequestRoomChange(-1, 0, 304, 256, kRoomChangeQuiet, kEntryTilesKeep), 1);
   EXPECT_EQ(currentRoom, TopRoom);
   EXPECT_EQ(storyVars[kStoryRoomRow], 1);
-  EXPECT_EQ(roomChangeKind, kRoomChangeQuiet);
-  EXPECT_EQ(roomEntryX, 304);
-  EXPECT_EQ(roomEntryY, 256);
-  EXPECT_EQ(roomEntryTiles, kEntryTilesKeep);
+  EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeQuiet);
+  EXPECT_EQ(roomChange.roomEntryX, 304);
+  EXPECT_EQ(roomChange.roomEntryY, 256);
+  EXPECT_EQ(roomChange.roomEntryTiles, kEntryTilesKeep);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
 #include "game/town_loop.h"
@@ -241,7 +241,7 @@ TEST_F(DoorWalkTest, WalkingOnThroughADoorPushesOnceMoreThenMoves) {
   EXPECT_EQ(calls[4].soundsBefore, calls[0].soundsBefore);
   EXPECT_EQ(calls[5].soundsBefore, calls[0].soundsBefore + 1);
   EXPECT_EQ(storyVars[kStoryRoomRow], 1);
-  EXPECT_EQ(roomChangeKind, 0);
+  EXPECT_EQ(roomChange.roomChangeKind, 0);
 }
 
 struct NightCase {
@@ -264,10 +264,10 @@ TEST_P(NightDoorTest, ChoosesTheNextRoomsSheetsWhileNightStays) {
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[2].room, UpperRoom);
   EXPECT_EQ(calls[2].roomSheet, GetParam().dayAfter ? roomTilesDay : roomTilesNight);
+  // The night stays, for the new room's frame and after it, whatever sheets it shows.
   EXPECT_EQ(calls[2].night, 1);
   EXPECT_EQ(isNight, 1);
-  EXPECT_EQ(savedIsNight, GetParam().tiles == kEntryTilesDay ? 1 : 0);
-  // The screen agrees: a floor cell of the new room.
+  // The screen shows the sheets chosen: a floor cell of the new room.
   const int floor = GetParam().dayAfter ? roomtest::kDayRoomColours : roomtest::kNightRoomColours;
   EXPECT_EQ(ColourAt(180, 100, true), floor);
 }

@@ -127,7 +127,7 @@ TEST_F(BadgeHousesTest, TheMarkedHouseGivesRecord37OnceAndItsDoorDoesNothing) {
   const roomvisit::Seen door = roomvisit::RunRoomFrames(0, 10, roomvisit::AnswerQuestionWith(ZeroKey()));
   EXPECT_EQ(door.records, Records{});
   EXPECT_EQ(heroY, 24);
-  EXPECT_EQ(roomChangeKind, kRoomChangeNone);
+  EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeNone);
   EXPECT_EQ(currentRoom, &House17Room);
   EXPECT_EQ(storyVars[kStoryHouse17], 1);
 

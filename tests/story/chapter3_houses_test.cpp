@@ -90,7 +90,7 @@ TEST_F(Chapter3HousesTest, House25sDoorShowsRecord8AndNeverOpens) {
   EXPECT_EQ(currentRoom, h.room);
   EXPECT_EQ(PushResident(h), Records{44});
   EXPECT_EQ(PushTheShutDoor(), Records{8}) << "after the visit too";
-  EXPECT_EQ(roomChangeKind, kRoomChangeNone);
+  EXPECT_EQ(roomChange.roomChangeKind, kRoomChangeNone);
   EXPECT_EQ(storyVars[kStoryRoomRow], kRoomEntrance);
   EXPECT_EQ(heroY, 216);
 }

@@ -16,6 +16,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
 #include "kit/script/script_device.h"
+#include "replay/run_game.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(NewGameFromTheTitle, PrologueWalksToTheBishopAndStartsChapterOne) {
     }
   };
 
-  EXPECT_EQ(script::RunGame(), script::kScriptEnded);  // still in chapter 1 at the time limit
+  EXPECT_EQ(replay::RunGame(), script::kScriptEnded);  // still in chapter 1 at the time limit
 
   // The entrance's first picture: the hero in by the left edge, facing right.
   auto entered = Find(shown.cbegin(), [](const Shown& s) { return s.room == ChurchEntranceRoom; });
@@ -212,7 +213,7 @@ TEST_F(NewGameFromTheTitle, AnsweringZeroToTheBishopLosesTheGame) {
     }
   };
 
-  EXPECT_EQ(script::RunGame(), 1);
+  EXPECT_EQ(replay::RunGame(), 1);
 
   auto entered = Find(shown.cbegin(), [](const Shown& s) { return s.room == ChurchEntranceRoom; });
   EXPECT_EQ(RecordsFrom(entered), (std::vector<int>{2, 3, 4, 5, 15, 6, 7}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/battle/assassins.h"
+#include "game/battle/battle_loop.h"
 #include "game/battle/encounter.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_loop.h"
@@ -56,8 +57,8 @@ const std::vector<Global>& Globals() {
     // game/screen/pacing.h
     Keep(dissolveCells),
     // game/rooms/
-    Keep(glitterPicture), Keep(roomChangeKind), Keep(roomEntryX), Keep(roomEntryY), Keep(roomEntryTiles),
-    Keep(roomWalkIndex), Keep(savedIsNight),
+    Keep(glitterPicture), Keep(roomChange),
+    Keep(roomWalkIndex),
     // game/battle/
     Keep(assassinHealth), Keep(assassinX), Keep(assassinY), Keep(assassinFacing), Keep(assassinStep),
     Keep(assassinHurt), Keep(assassinBlocked), Keep(assassinTouchDir), Keep(assassinAxis), Keep(assassinRetried),

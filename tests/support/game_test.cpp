@@ -3,15 +3,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "kit/script/game_state.h"
 #include "kit/script/script_device.h"
+#include "replay/game_state.h"
 #include "tests/support/game_reset.h"
 
 namespace gametest {
 
 GameTest::GameTest() {
   ResetGameGlobals();
-  script::UseGameStateWriter();
+  replay::UseGameStateWriter();
 }
 
 static void PutLittleEndian(std::string& out, uint32_t value, int bytes) {

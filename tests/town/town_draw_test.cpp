@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/state.h"
-#include "game/town/hero_sprite.h"
+#include "game/town/hero.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
 #include "tests/support/game_test.h"

@@ -13,13 +13,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/battle/encounter.h"
+#include "game/battle/battle_loop.h"
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
@@ -30,6 +31,7 @@
 #include "game/town/town_layers.h"
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
+#include "replay/run_game.h"
 
 namespace {
 
@@ -848,7 +850,7 @@ int main(int argc, char** argv) {
     }
     traceFile = std::fopen(argv[3], "w");
     script::OnPresent(TracePresent);
-    const int status = script::RunGame();
+    const int status = replay::RunGame();
     std::printf("replay: status %d after %d frames\n", status, script::FramesPresented());
     return 0;
   }
@@ -872,7 +874,7 @@ int main(int argc, char** argv) {
     planner->OnPresent();
     TracePresent(frame);
   });
-  const int status = script::RunGame();
+  const int status = replay::RunGame();
   EndKit();
   planner = nullptr;
 
@@ -886,8 +888,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream out(outPath);
-  std::string command = "../bin/story_planner";
-  for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+  // The command as run in build/game on the goldens folder, wherever this run
+  // wrote the script, so that writing it again changes nothing.
+  std::string command = "../bin/story_planner " + golden + " ../../tests/goldens/" +
+                        std::filesystem::path(outPath).filename().string();
+  if (!run.statePrefix.empty()) command += " --state-prefix " + run.statePrefix;
   out << "# " << golden << ": written by story_planner; to make it again, in build/game:\n"
       << "#   " << command << "\n";
   for (const std::string& line : run.lines) out << line << "\n";

@@ -1,5 +1,4 @@
-// The game's side of the script device: its state for replay and tests.
-#include "kit/script/game_state.h"
+#include "replay/game_state.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +8,9 @@
 #include "game/story/event_tables.h"
 #include "kit/script/script_device.h"
 
-namespace script {
+namespace replay {
 
-static_assert(kScenarioRecordSize == kScenarioRecordBytes);
+static_assert(script::kScenarioRecordSize == kScenarioRecordBytes);
 
 struct NamedTable {
   EventTable table;
@@ -32,8 +31,8 @@ static std::string TableName(EventTable table) {
 GameState ReadGameState(std::optional<int> exit) {
   GameState state;
   state.exit = exit;
-  state.frames = FramesPresented();
-  state.clockMs = NowMs();
+  state.frames = script::FramesPresented();
+  state.clockMs = script::NowMs();
   state.townCol = heroTownCol;
   state.townRow = heroTownRow;
   state.roomX = heroX;
@@ -44,7 +43,7 @@ GameState ReadGameState(std::optional<int> exit) {
   state.dayCount = dayNightCounter;
   state.table = TableName(eventTable);
   state.story.assign(storyVars, storyVars + kStoryVarCount);
-  state.records = RecordsRead();
+  state.records = script::RecordsRead();
   return state;
 }
 
@@ -81,6 +80,6 @@ bool WriteGameState(const std::string& path, std::optional<int> exit) {
 
 static bool WriteRunningState(const std::string& path) { return WriteGameState(path); }
 
-void UseGameStateWriter() { SetStateWriter(WriteRunningState); }
+void UseGameStateWriter() { script::SetStateWriter(WriteRunningState); }
 
-}  // namespace script
+}  // namespace replay

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "kit/script/game_state.h"
 #include "kit/script/script_device.h"
+#include "replay/game_state.h"
+#include "replay/run_game.h"
 
 // FNV-1a over the shown frame's RGB565 pixels, low byte first: the same
 // frame gives the same hash whatever PNG library wrote the picture.
@@ -84,11 +85,11 @@ int main(int argc, char** argv) {
     });
   }
 
-  int status = script::RunGame();
+  int status = replay::RunGame();
   if (!pngLast.empty() && !script::SavePng(pngLast, true)) CannotWrite(pngLast);
   std::optional<int> exit;
   if (status != script::kScriptEnded) exit = status;
-  if (!statePath.empty() && !script::WriteGameState(statePath, exit)) CannotWrite(statePath);
+  if (!statePath.empty() && !replay::WriteGameState(statePath, exit)) CannotWrite(statePath);
   if (!hashPath.empty() && !WriteFrameHash(hashPath)) CannotWrite(hashPath);
   if (script::FailedWrites() > 0) writeFailed = true;
   EndKit();  // a run that ran dry never reached the game's own EndKit

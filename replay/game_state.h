@@ -1,5 +1,6 @@
 // The game's state as `replay --state`, the key script's `frame N state FILE`
-// and tests read it. Needs the game linked (unlike script_device.h).
+// and tests read it. Above both the game and the kit: it reads the game's
+// globals and what the script device saw.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace script {
+namespace replay {
 
 struct GameState {
   std::optional<int> exit;  // the game's exit status; none while it runs or when the script ran dry
@@ -34,4 +35,4 @@ bool WriteGameState(const std::string& path, std::optional<int> exit = std::null
 // RunGame does it; a test that runs game code another way may call it.
 void UseGameStateWriter();
 
-}  // namespace script
+}  // namespace replay

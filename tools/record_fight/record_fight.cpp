@@ -4,10 +4,12 @@
 // assassin touching him and, once all three are dead, walks out by the left;
 // the run ends 20 frames after he is back in the town. Writes PREFIX followed
 // by every key change the hero made, as `frame` lines, to OUT: a key script
-// that replays the same fight. The fought battle's golden is made with
+// that replays the same fight. Its first line names PREFIX's file, which is
+// how the goldens' rewrite finds the fought battle's golden and its source:
 //   cd build/game
 //   ../bin/record_fight ../../tests/goldens/battle_stand_still.keys ../../tests/goldens/battle_fight_walk_out.keys
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,7 +17,8 @@
 #include "game/battle/assassins.h"
 #include "game/state.h"
 #include "kit/script/script_device.h"
-#include "tests/battle/fight_policy.h"
+#include "replay/run_game.h"
+#include "tools/record_fight/fight_policy.h"
 
 namespace {
 
@@ -67,12 +70,13 @@ int main(int argc, char** argv) {
       script::SetTimeLimitMs(script::NowMs());
     }
   });
-  const int status = script::RunGame();
+  const int status = replay::RunGame();
   EndKit();
 
   std::ifstream prefix(argv[1]);
   std::ofstream out(argv[2]);
-  out << "# Written by record_fight (tests/battle/record_fight.cpp) from the script below; then the hero\n"
+  out << "# Written by record_fight (tools/record_fight/record_fight.cpp) from "
+      << std::filesystem::path(argv[1]).filename().string() << ", below; then the hero\n"
       << "# fights the three, pushing towards the one touching him, and walks out by the left.\n"
       << prefix.rdbuf() << "# The fight, as record_fight played it.\n"
       << changes.str();

@@ -7,8 +7,8 @@
 #include "game/screen/message_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
-#include "kit/script/game_state.h"
 #include "kit/script/script_device.h"
+#include "replay/game_state.h"
 #include "tests/support/files.h"
 #include "tests/support/game_test.h"
 
@@ -36,7 +36,7 @@ TEST_F(GameStateTest, TextHoldsEveryLineInOrder) {
   PresentFrame();
   const uint32_t clock = static_cast<uint32_t>(GetClockMs(0));
 
-  EXPECT_EQ(script::StateText(script::ReadGameState()),
+  EXPECT_EQ(replay::StateText(replay::ReadGameState()),
             "exit none\n"
             "frames 1\n"
             "clock " + std::to_string(clock) + "\n"
@@ -49,7 +49,7 @@ TEST_F(GameStateTest, TextHoldsEveryLineInOrder) {
             "table Chapter2Table\n"
             "story 1 0 0 0 0 0 0 150 0 0 0 0 0 0 0 0 0 0 2 2 2 2 2 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1 2 2\n"
             "records 3 12\n");
-  EXPECT_EQ(script::ReadGameState(1).exit, 1);
+  EXPECT_EQ(replay::ReadGameState(1).exit, 1);
 }
 
 TEST_F(GameStateTest, TableIsNamedAsTheGameNamesItsFunction) {
@@ -63,7 +63,7 @@ TEST_F(GameStateTest, TableIsNamedAsTheGameNamesItsFunction) {
   };
   for (const auto& c : cases) {
     eventTable = c.table;
-    EXPECT_EQ(script::ReadGameState().table, c.name);
+    EXPECT_EQ(replay::ReadGameState().table, c.name);
   }
 }
 
@@ -76,7 +76,7 @@ TEST_F(GameStateTest, KeyScriptWritesTheStateAtItsFrame) {
   heroHealth = 42;
   PresentFrame();
   const std::string text = testsupport::ReadWholeFile("out/at2.txt");
-  EXPECT_EQ(text, script::StateText(script::ReadGameState()));
+  EXPECT_EQ(text, replay::StateText(replay::ReadGameState()));
   EXPECT_NE(text.find("frames 2\n"), std::string::npos) << text;
   EXPECT_NE(text.find("health 42\n"), std::string::npos) << text;
 }
