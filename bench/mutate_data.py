@@ -16,7 +16,8 @@ a FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111,
 one cut to less than two records, /proc/self/mem in its place; damaged
 scenario sources; a FIFO, a folder, a socket or a device (a link to /dev/full,
 and /dev/full itself when run as root) as the scenario writer's output;
-damaged key scripts.
+damaged key scripts (and ones that ask for a picture that cannot be
+written).
 
 Prints per class: runs, clean exits (the program's own status, no signal, no
 sanitizer report, within the time limit), how many broken files were refused
@@ -339,7 +340,8 @@ def script_run(build, script):
         put(os.path.join(scratch, "keys.txt"), script)
         measured = run([os.path.join(build, "bin", "replay"), "keys.txt"], scratch)
         err = read(os.path.join(scratch, "stderr.txt"))
-        refused = measured[3] == 2 and err.startswith(b"keys.txt")
+        # A bad line exits 2 naming the script; a picture that cannot be written, 3 naming the picture.
+        refused = (measured[3] == 2 and err.startswith(b"keys.txt")) or (measured[3] == 3 and b"cannot write" in err)
         return Result(measured, read(os.path.join(scratch, "stdout.txt")), err, refused)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
@@ -350,6 +352,16 @@ def script_mutations(rng, count):
     yield "folder"
     yield good.replace(b"\n", b"\r")
     yield b"at 1000 tap " + b"X" * (2 << 20) + b"\n"
+    # Lines far past the loader's bound, a command and a comment: refused at once, never held whole.
+    yield b"at 1000 tap " + b"X" * (64 << 20) + b"\n"
+    yield b"# " + b"x" * (64 << 20) + b"\n" + good
+    yield b"\xef\xbb\xbf" + good  # a byte-order mark: skipped, the script runs
+    yield b"at 1000 press 256\n" + good  # key codes stop at 255; the buttons go by name
+    yield b"at 1000 press 257\n" + good
+    yield b"limit 2000000000\n" + good  # too large a number
+    yield b"at 99999999999 tap RETURN\n" + good
+    yield good + b"frame 5 png /dev/full\n"  # pictures that cannot be written
+    yield good + b"frame 5 png keys.txt/f5.png\n"
     for _ in range(count):
         kind = rng.randrange(3)
         if kind == 0:
@@ -389,7 +401,7 @@ def main():
         ("scenario outputs", [lambda h=h: output_run(build, source, h) for h in output_mutations()]),
         ("key scripts", [lambda s=s: script_run(build, s) for s in script_mutations(rng, n(60))]),
     ]
-    allowed = {"scenario sources": (0, 1), "scenario outputs": (0, 1), "key scripts": (0, 1, 2)}
+    allowed = {"scenario sources": (0, 1), "scenario outputs": (0, 1), "key scripts": (0, 1, 2, 3)}
     print(f"build: {build}")
     print(f"{args.jobs} runs at a time, seed {args.seed}")
     print(f"clean run (3 runs): worst {base_s:.2f} s ({base_cpu:.2f} s CPU), peak {base_kb / 1024:.1f} MB; "
