@@ -108,7 +108,7 @@ static void ObserveCall(KitCall call, const char* detail) {
 
 static int ObserveRandom(int n, int answer) {
   if (randomChoice) answer = std::clamp(randomChoice(n), 0, std::max(n, 0));
-  randomDraws.push_back(RandomDraw{n, answer});
+  if (recordingCalls) randomDraws.push_back(RandomDraw{n, answer});
   return answer;
 }
 

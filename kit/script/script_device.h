@@ -51,7 +51,8 @@ struct RandomDraw {
   int answer;
   bool operator==(const RandomDraw&) const = default;
 };
-std::vector<RandomDraw> RandomDraws();  // every RandomUpTo call, in order
+// Every RandomUpTo call, in order, while calls are recorded (RecordCalls).
+std::vector<RandomDraw> RandomDraws();
 
 // ---- Failures of the start-up calls ------------------------------------------
 void FailWindowMode(bool fail);  // ChangeWindowMode answers non-zero
@@ -65,8 +66,9 @@ int FrontBufferDraws();
 const uint16_t* BackPixels();    // 640x480 RGB565, row-major
 const uint16_t* FrontPixels();
 uint16_t PixelAt(bool front, int x, int y);
-// From now until Reset, every kit operation is kept for CallLog. Off in a
-// fresh process, so a long replay keeps nothing; the test fixtures turn it on.
+// From now until Reset, every kit operation is kept for CallLog and every
+// random draw for RandomDraws. Off in a fresh process, so a long replay keeps
+// nothing; the test fixtures turn it on.
 void RecordCalls();
 // Every kit operation by name, in call order (clock reads and draws excluded
 // unless `withDraws`), for tests of the order of steps.

@@ -147,8 +147,8 @@ TEST_F(ScriptDeviceTest, CallLogKeepsTheOrderAndLeavesOutDrawsUnlessAsked) {
   EXPECT_EQ(tail, (std::vector<std::string>{"SetTransparentColor", "GetClockMs", "DrawRect", "PresentFrame"}));
 }
 
-// As replay runs: no record of the calls unless asked, the hook sees every
-// one after the device has noted it.
+// As replay runs: no record of the calls or draws unless asked, the hook sees
+// every call after the device has noted it.
 TEST_F(ScriptDeviceTest, CallsAreKeptOnlyWhenAskedAndTheHookSeesEveryOne) {
   script::Reset();
   std::vector<KitCall> seen;
@@ -162,16 +162,21 @@ TEST_F(ScriptDeviceTest, CallsAreKeptOnlyWhenAskedAndTheHookSeesEveryOne) {
   DrawRect(0, 0, 1, 1, 0, 1);
   StartMusic("town.mp3", 3);
   PresentFrame();
+  RandomUpTo(3);
   EXPECT_TRUE(script::CallLog(true).empty());
+  EXPECT_TRUE(script::RandomDraws().empty());
   EXPECT_EQ(seen, (std::vector<KitCall>{KitCall::InitKit, KitCall::GetClockMs, KitCall::DrawRect,
-                                        KitCall::StartMusic, KitCall::PresentFrame}));
+                                        KitCall::StartMusic, KitCall::PresentFrame, KitCall::RandomUpTo}));
   EXPECT_EQ(musicWhenSeen, "town.mp3");
 
   script::RecordCalls();
   unsigned char keys[kKeyCount];
   ReadAllKeys(keys);
-  EXPECT_EQ(script::CallLog(true), std::vector<std::string>{"ReadAllKeys"});
-  EXPECT_EQ(seen.back(), KitCall::ReadAllKeys);
+  script::ChooseRandom([](int) { return 2; });
+  RandomUpTo(3);
+  EXPECT_EQ(script::CallLog(true), (std::vector<std::string>{"ReadAllKeys", "RandomUpTo"}));
+  EXPECT_EQ(script::RandomDraws(), (std::vector<script::RandomDraw>{{3, 2}}));
+  EXPECT_EQ(seen.back(), KitCall::RandomUpTo);
 }
 
 TEST_F(ScriptDeviceTest, MusicIsRecordedAsTheGamePassedIt) {
