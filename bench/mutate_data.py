@@ -7,15 +7,22 @@ Each run copies nothing: it links the built game folder (BUILD_DIR/game) into a
 scratch folder, puts one broken file in place of one good one, and runs
 `replay` there under a key script that goes through the title and the intro
 into the town (or, for the scenario source, runs the scenario writer on it).
-The classes are those a careless copy, a truncated download or a bad edit
-produce: picture sheets with bad headers, flipped bytes or cut short; sound
-clips and the music the same way, with absurd sample rates and bare tags; a
-FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111;
-damaged scenario sources; damaged key scripts.
+The classes are those a careless copy, a truncated download, a bad edit or a
+hostile hand produce: picture sheets with bad headers, flipped bytes or cut
+short, a 4096x4096 BMP and PNG, pixel offsets inside the header, an 8-bit BMP
+that claims 0x7fffffff palette colours; sound clips and the music the same
+way, with absurd sample rates and bare tags, and clips of nearly ten minutes;
+a FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111,
+one cut to less than two records, /proc/self/mem in its place; damaged
+scenario sources; a FIFO, a folder, a socket or a device (a link to /dev/full,
+and /dev/full itself when run as root) as the scenario writer's output;
+damaged key scripts (and ones that ask for a picture that cannot be
+written).
 
 Prints per class: runs, clean exits (the program's own status, no signal, no
 sanitizer report, within the time limit), how many broken files were refused
-and named (Log.txt names the file, or the tool names it on stderr), the worst
+and named (Log.txt names the file, or the tool names it on stderr and leaves an
+output that is not a file as it was, with nothing beside it), the worst
 time and the worst peak memory (the child's maximum resident set), next to a
 clean run. BUILD_DIR may be a sanitized build (SANITIZE=1): its reports count
 as unclean exits. --scale multiplies the number of runs (1 takes a minute or
@@ -25,9 +32,12 @@ import argparse
 import os
 import random
 import shutil
+import socket
+import stat
 import struct
 import subprocess
 import tempfile
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 TIME_LIMIT_S = 30
@@ -76,13 +86,19 @@ def game_folder(build, scratch, replace=None):
 
 
 def put(path, how):
-    """how: bytes to write, or 'fifo', 'folder', 'zero'."""
+    """how: bytes to write, or 'fifo', 'folder', 'zero', 'full' (a link to /dev/full), 'socket',
+    'mem' (the reading process's own memory)."""
     if how == "fifo":
         os.mkfifo(path)
     elif how == "folder":
         os.mkdir(path)
-    elif how == "zero":
-        os.symlink("/dev/zero", path)
+    elif how in ("zero", "full"):
+        os.symlink("/dev/" + how, path)
+    elif how == "socket":
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(path)
+    elif how == "mem":
+        os.symlink("/proc/self/mem", path)
     else:
         with open(path, "wb") as f:
             f.write(how)
@@ -120,9 +136,37 @@ def patch(data, at, value):
     return bytes(data)
 
 
+def bmp(width, height, bits, pixels_at=None, colours=None):
+    """A BMP of zeros with a plain 40-byte header; an 8-bit one has a grey palette."""
+    palette = b"".join(bytes([i, i, i, 0]) for i in range(256)) if bits == 8 else b""
+    row = (width * bits + 31) // 32 * 4
+    start = 54 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", start + row * height, 0, 0, start if pixels_at is None else pixels_at)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, row * height, 2835, 2835,
+                       0 if colours is None else colours, 0)
+    return header + info + palette + bytes(row * height)
+
+
+def png_of_zeros(width, height):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = zlib.compressobj(9)
+    data = b"".join(rows.compress(bytes(1 + width * 3)) for _ in range(height)) + rows.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
 def sheet_mutations(build, rng, count):
     folder = os.path.join(build, "game", "varnholt")
     sheets = sorted(f for f in os.listdir(folder) if f.endswith(".bmp"))
+    # Pictures far larger than any sheet, and headers that a decoder would take as they are.
+    yield "varnholt/title.bmp", bmp(4096, 4096, 24)
+    yield "varnholt/title.bmp", png_of_zeros(4096, 4096)
+    title = read(os.path.join(folder, "title.bmp"))
+    for pixels_at in (0, 1, 53):
+        yield "varnholt/title.bmp", patch(title, 10, struct.pack("<I", pixels_at))
+    width, height = struct.unpack("<ii", title[18:26])
+    yield "varnholt/title.bmp", bmp(width, height, 8, colours=0x7fffffff)
     for _ in range(count):
         name = rng.choice(sheets)
         good = read(os.path.join(folder, name))
@@ -146,9 +190,24 @@ def sheet_mutations(build, rng, count):
         yield "varnholt/" + name, bad
 
 
+def wav(rate, seconds):
+    """A 16-bit mono WAV of silence."""
+    data = bytes(2 * rate * seconds)
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, 2 * rate, 2, 16) + b"data" + struct.pack("<I", len(data)) + data)
+
+
+def mp3(seconds):
+    """Silent MPEG 1 layer III frames at 32 kbit/s, 44100 Hz: 104 bytes, 1152 samples each."""
+    return (b"\xff\xfb\x10\xc0" + bytes(100)) * (seconds * 44100 // 1152)
+
+
 def sound_mutations(build, rng, count):
     folder = os.path.join(build, "game", "varnholt")
     sounds = ["Door03Close@11.wav", "bin091223223946001.mp3", "timidi95.mp3"]
+    # Clips that would last nearly ten minutes, decoded whole.
+    yield "varnholt/Door03Close@11.wav", wav(22050, 599)
+    yield "varnholt/bin091223223946001.mp3", mp3(599)
     for _ in range(count):
         name = rng.choice(sounds)
         good = read(os.path.join(folder, name))
@@ -181,6 +240,10 @@ def non_regular_mutations():
 
 def scenario_file_mutations(build, rng, count):
     good = read(os.path.join(build, "game", "SCENARIO.111"))
+    # Shorter than the first two records, and a file that cannot be read at all.
+    for length in sorted({0, 1, 50, 248, 250, 251} | {rng.randrange(252) for _ in range(count // 6)}):
+        yield "SCENARIO.111", good[:length]
+    yield "SCENARIO.111", "mem"
     for _ in range(count):
         kind = rng.randrange(3)
         if kind == 0:
@@ -204,6 +267,45 @@ def writer_run(build, source):
         return Result(measured, b"", err, refused)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def kind_of(path):
+    """What a path is, not following a link (a link's kind says where it points)."""
+    try:
+        mode = os.lstat(path).st_mode
+    except OSError:
+        return "missing"
+    return "link to " + os.readlink(path) if stat.S_ISLNK(mode) else stat.S_IFMT(mode)
+
+
+def output_run(build, source, how):
+    """The scenario writer on a good source, with `how` in place of its output; '/dev/full' writes to the device
+    itself (as root, a writer that replaced what is not a file would turn it into a file: it is put back)."""
+    scratch = tempfile.mkdtemp(prefix="mutate_")
+    try:
+        put(os.path.join(scratch, "scenario.txt"), source)
+        output = how if how.startswith("/") else "OUT.111"
+        if output == "OUT.111":
+            put(os.path.join(scratch, output), how)
+        target = os.path.join(scratch, output)
+        before, entries = kind_of(target), set(os.listdir(scratch))
+        measured = run([os.path.join(build, "tools", "scenario", "scenario_writer"), "scenario.txt", output], scratch)
+        err = read(os.path.join(scratch, "stderr.txt"))
+        left = set(os.listdir(scratch)) - entries - {"stdout.txt", "stderr.txt", "time.txt"}
+        refused = measured[3] == 1 and err.startswith(output.encode()) and kind_of(target) == before and not left
+        return Result(measured, b"", err, refused)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+        if how == "/dev/full" and kind_of(how) != stat.S_IFCHR:
+            print("    /dev/full was replaced: putting the device back")
+            os.remove(how)
+            os.mknod(how, stat.S_IFCHR | 0o666, os.makedev(1, 7))
+
+
+def output_mutations():
+    yield from ["fifo", "folder", "socket", "full"]
+    if os.geteuid() == 0:
+        yield "/dev/full"
 
 
 def source_mutations(good, rng, count):
@@ -238,7 +340,8 @@ def script_run(build, script):
         put(os.path.join(scratch, "keys.txt"), script)
         measured = run([os.path.join(build, "bin", "replay"), "keys.txt"], scratch)
         err = read(os.path.join(scratch, "stderr.txt"))
-        refused = measured[3] == 2 and err.startswith(b"keys.txt")
+        # A bad line exits 2 naming the script; a picture that cannot be written, 3 naming the picture.
+        refused = (measured[3] == 2 and err.startswith(b"keys.txt")) or (measured[3] == 3 and b"cannot write" in err)
         return Result(measured, read(os.path.join(scratch, "stdout.txt")), err, refused)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
@@ -249,6 +352,16 @@ def script_mutations(rng, count):
     yield "folder"
     yield good.replace(b"\n", b"\r")
     yield b"at 1000 tap " + b"X" * (2 << 20) + b"\n"
+    # Lines far past the loader's bound, a command and a comment: refused at once, never held whole.
+    yield b"at 1000 tap " + b"X" * (64 << 20) + b"\n"
+    yield b"# " + b"x" * (64 << 20) + b"\n" + good
+    yield b"\xef\xbb\xbf" + good  # a byte-order mark: skipped, the script runs
+    yield b"at 1000 press 256\n" + good  # key codes stop at 255; the buttons go by name
+    yield b"at 1000 press 257\n" + good
+    yield b"limit 2000000000\n" + good  # too large a number
+    yield b"at 99999999999 tap RETURN\n" + good
+    yield good + b"frame 5 png /dev/full\n"  # pictures that cannot be written
+    yield good + b"frame 5 png keys.txt/f5.png\n"
     for _ in range(count):
         kind = rng.randrange(3)
         if kind == 0:
@@ -285,9 +398,10 @@ def main():
         ("scenario files", [lambda t=t, b=b: game_run(build, t, b)
                             for t, b in scenario_file_mutations(build, rng, n(60))]),
         ("scenario sources", [lambda s=s: writer_run(build, s) for s in source_mutations(source, rng, n(200))]),
+        ("scenario outputs", [lambda h=h: output_run(build, source, h) for h in output_mutations()]),
         ("key scripts", [lambda s=s: script_run(build, s) for s in script_mutations(rng, n(60))]),
     ]
-    allowed = {"scenario sources": (0, 1), "key scripts": (0, 1, 2)}
+    allowed = {"scenario sources": (0, 1), "scenario outputs": (0, 1), "key scripts": (0, 1, 2, 3)}
     print(f"build: {build}")
     print(f"{args.jobs} runs at a time, seed {args.seed}")
     print(f"clean run (3 runs): worst {base_s:.2f} s ({base_cpu:.2f} s CPU), peak {base_kb / 1024:.1f} MB; "

@@ -1,7 +1,8 @@
 // replay SCRIPT [--png-every N DIR] [--png-last FILE] [--state FILE] [--hash-last FILE]
 // Runs the game under a key script in the current folder (which holds
 // varnholt/ and SCENARIO.111) and exits with the game's status; a script that
-// runs dry ends the run with status 0.
+// runs dry ends the run with status 0. A picture, state or hash that cannot be
+// written is named and makes the exit status 3.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,15 @@ static bool WriteFrameHash(const std::string& path) {
   if (!file) return false;
   std::fprintf(file, "%016llx\n", static_cast<unsigned long long>(hash));
   return std::fclose(file) == 0;
+}
+
+// Written outputs are what a run is for: one that failed fails the run.
+constexpr int kCannotWrite = 3;
+static bool writeFailed = false;
+
+static void CannotWrite(const std::string& path) {
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  writeFailed = true;
 }
 
 static int Usage() {
@@ -71,28 +81,25 @@ int main(int argc, char** argv) {
       if (frame % pngEvery != 0) return;
       char name[32];
       std::snprintf(name, sizeof name, "/f%06d.png", frame);
-      if (!script::SavePng(pngDir + name, true))
-        std::fprintf(stderr, "cannot write %s%s\n", pngDir.c_str(), name);
+      if (!script::SavePng(pngDir + name, true)) CannotWrite(pngDir + name);
     });
   }
 
   int status = replay::RunGame();
-  if (!pngLast.empty() && !script::SavePng(pngLast, true))
-    std::fprintf(stderr, "cannot write %s\n", pngLast.c_str());
+  if (!pngLast.empty() && !script::SavePng(pngLast, true)) CannotWrite(pngLast);
   std::optional<int> exit;
   if (status != script::kScriptEnded) exit = status;
-  if (!statePath.empty() && !replay::WriteGameState(statePath, exit))
-    std::fprintf(stderr, "cannot write %s\n", statePath.c_str());
-  if (!hashPath.empty() && !WriteFrameHash(hashPath))
-    std::fprintf(stderr, "cannot write %s\n", hashPath.c_str());
+  if (!statePath.empty() && !replay::WriteGameState(statePath, exit)) CannotWrite(statePath);
+  if (!hashPath.empty() && !WriteFrameHash(hashPath)) CannotWrite(hashPath);
+  if (script::FailedWrites() > 0) writeFailed = true;
   EndKit();  // a run that ran dry never reached the game's own EndKit
 
   int frames = script::FramesPresented();
   unsigned ms = script::NowMs();
   if (status == script::kScriptEnded) {
     std::printf("script ended after %d frames, %u ms\n", frames, ms);
-    return 0;
+    return writeFailed ? kCannotWrite : 0;
   }
   std::printf("exit status %d after %d frames, %u ms\n", status, frames, ms);
-  return status;
+  return writeFailed ? kCannotWrite : status;
 }

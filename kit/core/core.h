@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/kit_calls.h"
 
 namespace kitcore {
 
@@ -50,18 +51,7 @@ void ResetImages();   // no pictures; handles count from 1 again
 void ResetRunTime();  // both generators at their seeds; files left open closed
 
 // ---- Call notes ----------------------------------------------------------------
-// One entry per kit operation. kFirstFrequent and later ones are the draws and
-// clock reads that the game makes many times a frame.
-enum class KitCall : uint8_t {
-  ChangeWindowMode, InitKit, EndKit, ProcessMessage, SetTransparentColor,
-  SelectDrawTarget, PackColor, ClearDrawTarget, PresentFrame, LoadImageTiles,
-  CreateBlankImage, CopyTargetToImage, SetDrawTint, RandomUpTo, ReadAllKeys,
-  WaitAnyKey, LoadSoundClip, PlaySoundClip, StartMusic, Random31, FileOpenRead,
-  FileSeek, FileRead, FileClose, SleepMs, ExitProgram,
-  // frequent ones
-  DrawImage, DrawRect, DrawTextAt, DrawTextFormatted, GetClockMs,
-  Count
-};
+// One note per kit operation (kit/kit_calls.h names them).
 constexpr KitCall kFirstFrequent = KitCall::DrawImage;
 const char* CallName(KitCall call);
 

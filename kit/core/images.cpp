@@ -63,10 +63,13 @@ void ReleaseImages() {
 
 void ResetImages() { std::vector<Image>().swap(images); }
 
-// Far beyond anything the screen could show, for pictures loaded or made.
-constexpr int kMaxPictureSide = 4096;
-// The largest picture file worth reading: a 4096 x 4096 BMP of 32-bit pixels.
-constexpr std::size_t kMaxPictureFileBytes = std::size_t{kMaxPictureSide} * kMaxPictureSide * 4 + (1 << 16);
+// Beyond the screen, and more than three times the widest of the game's own
+// sheets: what the largest sheet costs while it is decoded and cut stays
+// near 20 MB.
+constexpr int kMaxPictureSide = 1024;
+// The largest picture file worth reading: a PNG of that size at 16 bits per
+// channel with alpha, stored without compression.
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{kMaxPictureSide} * kMaxPictureSide * 8 + (1 << 16);
 
 static uint32_t Le(const std::vector<uint8_t>& bytes, std::size_t at, int size) {
   uint32_t value = 0;
@@ -83,7 +86,8 @@ static bool SizeAllowed(int64_t width, int64_t height) {
 }
 
 static std::string SizeRefusal(int64_t width, int64_t height) {
-  return "picture " + std::to_string(width) + "x" + std::to_string(height) + " is not within 1x1 to 4096x4096";
+  return "picture " + std::to_string(width) + "x" + std::to_string(height) + " is not within 1x1 to " +
+         std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
 }
 
 // Reads the size from the header before anything is decoded, so that a bad
@@ -92,24 +96,43 @@ static std::string SizeRefusal(int64_t width, int64_t height) {
 static std::string CheckPictureHeader(const std::vector<uint8_t>& bytes) {
   int64_t width = 0, height = 0;
   if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
-    uint32_t headerSize = Le(bytes, 14, 4);
-    int64_t bitsPerPixel = 0, compression = 0;
-    if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes
+    int64_t headerSize = Le(bytes, 14, 4);
+    int64_t bitsPerPixel = 0, compression = 0, colours = 0, colourBytes = 4, maskBytes = 0;
+    if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes, 3-byte palette colours
       width = Le(bytes, 18, 2);
       height = Le(bytes, 20, 2);
       bitsPerPixel = Le(bytes, 24, 2);
-    } else if (headerSize >= 40 && bytes.size() >= 34) {
+      colourBytes = 3;
+    } else if (headerSize >= 40 && bytes.size() >= 54) {
       width = static_cast<int32_t>(Le(bytes, 18, 4));
       height = static_cast<int32_t>(Le(bytes, 22, 4));  // negative: rows from the top
       if (height < 0) height = -height;
       bitsPerPixel = Le(bytes, 28, 2);
       compression = Le(bytes, 30, 4);
+      colours = Le(bytes, 46, 4);
+      // The bit masks follow a 40-byte header; later headers hold them.
+      if (headerSize == 40) maskBytes = compression == 3 ? 12 : compression == 6 ? 16 : 0;
     } else {
       return "not a BMP header the kit knows";
     }
     if (!SizeAllowed(width, height)) return SizeRefusal(width, height);
-    uint32_t pixelsAt = Le(bytes, 10, 4);
-    if (pixelsAt >= bytes.size()) return "the pixel data would start beyond the end of the file";
+    // Only pictures of up to 8 bits per pixel are drawn through a palette.
+    if (bitsPerPixel > 8) {
+      colours = 0;
+    } else if (colours == 0 || headerSize == 12) {
+      colours = int64_t{1} << bitsPerPixel;
+    } else if (colours > int64_t{1} << bitsPerPixel) {
+      return "it claims " + std::to_string(colours) + " palette colours, more than the " +
+             std::to_string(1 << bitsPerPixel) + " that " + std::to_string(bitsPerPixel) +
+             " bits per pixel can choose from";
+    }
+    int64_t pixelsAt = Le(bytes, 10, 4);
+    int64_t tablesEnd = 14 + headerSize + maskBytes + colours * colourBytes;
+    if (pixelsAt < tablesEnd) {
+      return "the pixel data would start at byte " + std::to_string(pixelsAt) +
+             ", inside the header and palette that end at byte " + std::to_string(tablesEnd);
+    }
+    if (pixelsAt >= static_cast<int64_t>(bytes.size())) return "the pixel data would start beyond the end of the file";
     // Uncompressed rows (plain or with bit masks) must all be in the file.
     bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (uncompressed && bitsPerPixel > 0) {

@@ -11,6 +11,11 @@ namespace kitlog {
 void Open();    // recreates Log.txt in the working folder
 void Close();
 void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What libraries write to stderr from Begin to End (ALSA's complaints when
+// there is no sound card) goes into the log, under "stderr while DURING:",
+// instead of onto the player's terminal. Without a log it stays on stderr.
+void BeginStderrCapture();
+void EndStderrCapture(const char* during);
 }  // namespace kitlog
 
 // ---- Text (Shift-JIS in 16-pixel bitmap fonts) ---------------------------

@@ -52,8 +52,10 @@ int InitKit() {
   kitOpen = true;
   StartScreen();
   kittext::LoadFonts();
+  kitlog::BeginStderrCapture();
   kitdevice::PrepareAudio();
   kitsound::Open();
+  kitlog::EndStderrCapture("opening audio");
   return 0;
 }
 

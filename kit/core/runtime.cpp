@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <set>
+#include <cstring>
+#include <map>
 #include <string>
 
 #include "kit/core/core.h"
@@ -61,7 +62,24 @@ int RandomUpTo(int n) {
 }
 
 // Only descriptors this kit opened may be read or closed through it.
-static std::set<int> openFiles;
+struct OpenFile {
+  std::string path;
+  bool readFailed = false;  // logged once per open: the game opens the file for every record
+};
+static std::map<int, OpenFile> openFiles;
+
+// The game reads fixed-size records, so a read that comes back short means
+// the file is cut short or cannot be read.
+static void NoteFailedRead(OpenFile& file, long long at, int done, int count, int error) {
+  if (file.readFailed) return;
+  file.readFailed = true;
+  if (error != 0) {
+    kitlog::Line("cannot read \"%s\" at byte %lld: %s", file.path.c_str(), at, std::strerror(error));
+  } else {
+    kitlog::Line("cannot read \"%s\" at byte %lld: only %d of the %d bytes asked are in the file",
+                 file.path.c_str(), at, done, count);
+  }
+}
 
 int FileOpenRead(const char* name) {
   NoteCall(KitCall::FileOpenRead, name);
@@ -72,7 +90,7 @@ int FileOpenRead(const char* name) {
     kitlog::Line("cannot open \"%s\": %s", path.c_str(), why.c_str());
     return -1;
   }
-  openFiles.insert(handle);
+  openFiles[handle] = OpenFile{path};
   if (fileObserver) fileObserver(FileEvent::Opened, handle, 0, path.c_str());
   return handle;
 }
@@ -94,15 +112,21 @@ long FileSeek(int handle, long offset, int origin) {
 
 int FileRead(int handle, void* buffer, int count) {
   NoteCall(KitCall::FileRead);
-  if (!openFiles.count(handle) || !buffer || count < 0) return -1;
+  auto file = openFiles.find(handle);
+  if (file == openFiles.end() || !buffer || count < 0) return -1;
+  const long long at = lseek(handle, 0, SEEK_CUR);
   int done = 0;
   while (done < count) {
     ssize_t got = read(handle, static_cast<char*>(buffer) + done, count - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return done > 0 ? done : -1;
+    if (got < 0) {
+      NoteFailedRead(file->second, at, done, count, errno);
+      return done > 0 ? done : -1;
+    }
     if (got == 0) break;
     done += static_cast<int>(got);
   }
+  if (done < count) NoteFailedRead(file->second, at, done, count, 0);
   return done;
 }
 
@@ -116,6 +140,6 @@ int FileClose(int handle) {
 void kitcore::ResetRunTime() {
   random31State = kRandom31Seed;
   diceSeeded = false;
-  for (int handle : openFiles) close(handle);
+  for (const auto& open : openFiles) close(open.first);
   openFiles.clear();
 }

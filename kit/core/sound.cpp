@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,10 +51,12 @@ Clip* ClipOf(SoundHandle handle) {
   return &sound.clips[handle - 1];
 }
 
-// Clips are decoded whole when loaded; the music streams.
-constexpr std::size_t kMaxClipFileBytes = std::size_t{32} << 20;
+// Clips are decoded whole when loaded, at the mixer's 44100 Hz stereo: a
+// minute of sound is 10 MB, and the decoders hold a few copies of the file
+// meanwhile. The game's own clips last under two seconds. The music streams.
+constexpr std::size_t kMaxClipFileBytes = std::size_t{8} << 20;
 constexpr std::size_t kMusicHeadBytes = std::size_t{64} << 10;  // after any ID3v2 tag
-constexpr int kMaxClipSeconds = 10 * 60;
+constexpr int kMaxClipSeconds = 60;
 constexpr uint32_t kLowestRate = 8000;
 constexpr uint32_t kHighestRate = 192000;
 
@@ -113,10 +116,16 @@ std::size_t Id3v2Bytes(const std::vector<uint8_t>& bytes) {
   return 10 + std::size_t{tag} + ((bytes[5] & 0x10) ? 10 : 0);
 }
 
-// Walks the frames of an MPEG audio stream (after an ID3v2 tag, before an
-// ID3v1 one), as a decoder would find them; only to the first whole frame
-// unless the length is wanted.
-void ReadMp3Facts(const std::vector<uint8_t>& bytes, bool wantLength, SoundFacts& facts) {
+// An MPEG audio frame header at `at`, as decoders take it: its sample rate,
+// samples and length in bytes (0 for free format, whose length only the next
+// header tells). False when no header starts there.
+struct Mp3Frame {
+  uint32_t rate;
+  uint32_t samples;
+  std::size_t bytes;
+};
+
+bool ReadMp3Frame(const std::vector<uint8_t>& bytes, std::size_t at, Mp3Frame& frame) {
   static const uint16_t kBitrates[2][3][15] = {
       {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
@@ -125,46 +134,74 @@ void ReadMp3Facts(const std::vector<uint8_t>& bytes, bool wantLength, SoundFacts
        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
   static const uint32_t kRates[3] = {44100, 48000, 32000};
-  std::size_t at = Id3v2Bytes(bytes);
-  std::size_t end = bytes.size();
-  if (end >= 128 && HasAt(bytes, end - 128, "TAG")) end -= 128;
-  uint64_t samples = 0;
-  while (at + 4 <= end) {
-    uint8_t b1 = bytes[at + 1], b2 = bytes[at + 2];
-    int version = (b1 >> 3) & 3;  // 3 MPEG 1, 2 MPEG 2, 0 MPEG 2.5
-    int layer = 3 - ((b1 >> 1) & 3);  // 0 layer I .. 2 layer III
-    int bitrateIndex = b2 >> 4, rateIndex = (b2 >> 2) & 3;
-    if (bytes[at] != 0xff || (b1 & 0xe0) != 0xe0 || version == 1 || layer == 3 || bitrateIndex == 0 ||
-        bitrateIndex == 15 || rateIndex == 3) {
-      ++at;  // not a frame here: look further, as decoders do
-      continue;
-    }
-    bool mpeg1 = version == 3;
-    uint32_t rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-    uint32_t bitrate = kBitrates[mpeg1 ? 0 : 1][layer][bitrateIndex] * 1000u;
-    int padding = (b2 >> 1) & 1;
-    std::size_t frameBytes;
-    uint32_t frameSamples;
-    if (layer == 0) {
-      frameBytes = (12 * bitrate / rate + padding) * 4;
-      frameSamples = 384;
-    } else {
-      frameSamples = layer == 2 && !mpeg1 ? 576 : 1152;
-      frameBytes = frameSamples / 8 * bitrate / rate + padding;
-    }
-    if (at + frameBytes > end) break;
-    if (facts.rate == 0) facts.rate = rate;
-    samples += frameSamples;
-    at += frameBytes;
-    if (!wantLength) break;
+  uint8_t b1 = bytes[at + 1], b2 = bytes[at + 2];
+  int version = (b1 >> 3) & 3;  // 3 MPEG 1, 2 MPEG 2, 0 MPEG 2.5
+  int layer = 3 - ((b1 >> 1) & 3);  // 0 layer I .. 2 layer III
+  int bitrateIndex = b2 >> 4, rateIndex = (b2 >> 2) & 3;
+  if (bytes[at] != 0xff || (b1 & 0xe0) != 0xe0 || version == 1 || layer == 3 || bitrateIndex == 15 ||
+      rateIndex == 3) {
+    return false;
   }
-  if (samples == 0) facts.refusal = "an MP3 file without one whole frame";
-  else facts.seconds = double(samples) / facts.rate;
+  bool mpeg1 = version == 3;
+  frame.rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+  uint32_t bitrate = kBitrates[mpeg1 ? 0 : 1][layer][bitrateIndex] * 1000u;
+  int padding = (b2 >> 1) & 1;
+  if (bitrateIndex == 0) {
+    frame.samples = layer == 2 && !mpeg1 ? 576 : layer == 0 ? 384 : 1152;
+    frame.bytes = 0;
+  } else if (layer == 0) {
+    frame.samples = 384;
+    frame.bytes = (12 * bitrate / frame.rate + padding) * 4;
+  } else {
+    frame.samples = layer == 2 && !mpeg1 ? 576 : 1152;
+    frame.bytes = frame.samples / 8 * bitrate / frame.rate + padding;
+  }
+  return true;
 }
 
-void ReadOggFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
+// The rate is the first whole frame's, after an ID3v2 tag, as a decoder
+// finds it. A clip's length is an upper bound: a decoder takes frames one
+// after another, each where a header starts and not before the end of the
+// one before, but one that loses step (or a file made to mislead a walk from
+// frame to frame) may take them at any such place. So the length is the most
+// sound any such run of frames could give, at the lower of its own rate and
+// the first frame's, worked out from the end of the file.
+void ReadMp3Facts(const std::vector<uint8_t>& bytes, bool wantLength, SoundFacts& facts) {
+  std::size_t end = bytes.size();
+  if (end >= 128 && HasAt(bytes, end - 128, "TAG")) end -= 128;
+  Mp3Frame frame;
+  for (std::size_t at = Id3v2Bytes(bytes); at + 4 <= end && facts.rate == 0; ++at) {
+    if (ReadMp3Frame(bytes, at, frame) && frame.bytes > 0 && at + frame.bytes <= end) facts.rate = frame.rate;
+  }
+  if (facts.rate == 0) {
+    facts.refusal = "an MP3 file without one whole frame";
+    return;
+  }
+  if (!wantLength) return;
+  // most[at % kSpan]: the most seconds from byte `at` on. No frame is longer
+  // than 2881 bytes, so the places a frame can reach are still held.
+  constexpr std::size_t kSpan = 4096;
+  std::array<double, kSpan> most{};
+  for (std::size_t at = bytes.size(); at-- > 0;) {
+    double best = most[(at + 1) % kSpan];
+    if (at + 4 <= bytes.size() && ReadMp3Frame(bytes, at, frame)) {
+      // A free-format frame is at least its header long.
+      std::size_t next = std::min(bytes.size(), at + std::max<std::size_t>(frame.bytes, 4));
+      best = std::max(best, double(frame.samples) / std::min(frame.rate, facts.rate) + most[next % kSpan]);
+    }
+    most[at % kSpan] = best;
+  }
+  facts.seconds = most[0];
+}
+
+// A clip's length is an upper bound too: every audio packet of a Vorbis stream
+// gives at most half its long block, and the packets are counted from every
+// page's segment table wherever a page could start (the granule positions
+// are only the file's word). Packets of other streams count as the longest
+// blocks at the lowest rate.
+void ReadOggFacts(const std::vector<uint8_t>& bytes, bool wantLength, SoundFacts& facts) {
   std::size_t ident = bytes.size() > 26 ? 27 + std::size_t{bytes[26]} : bytes.size();
-  if (ident + 16 > bytes.size() || bytes[ident] != 1 || !HasAt(bytes, ident + 1, "vorbis")) {
+  if (ident + 29 > bytes.size() || bytes[ident] != 1 || !HasAt(bytes, ident + 1, "vorbis")) {
     facts.refusal = "an Ogg file without Vorbis sound";
     return;
   }
@@ -173,13 +210,18 @@ void ReadOggFacts(const std::vector<uint8_t>& bytes, SoundFacts& facts) {
     return;
   }
   facts.rate = uint32_t(Le(bytes, ident + 12, 4));
-  // The length is the sample position of the last page that ends a packet.
-  for (std::size_t at = bytes.size() - 4; at > 0; --at) {
-    if (at + 14 > bytes.size() || !HasAt(bytes, at, "OggS")) continue;
-    auto position = int64_t(Le(bytes, at + 6, 8));
-    if (position < 0) continue;
-    if (facts.rate > 0) facts.seconds = double(position) / facts.rate;
-    return;
+  if (!wantLength || facts.rate == 0) return;
+  constexpr int kLongestBlockBits = 13;  // Vorbis blocks are 64 to 8192 samples
+  const uint64_t serial = Le(bytes, 14, 4);
+  const int longBlockBits = std::clamp(bytes[ident + 28] >> 4, 6, kLongestBlockBits);
+  const double ownPacketSeconds = double(1 << (longBlockBits - 1)) / facts.rate;
+  const double otherPacketSeconds = double(1 << (kLongestBlockBits - 1)) / kLowestRate;
+  for (std::size_t at = 0; at + 27 <= bytes.size(); ++at) {
+    if (!HasAt(bytes, at, "OggS")) continue;
+    std::size_t segments = bytes[at + 26];
+    std::size_t packets = 0;
+    for (std::size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i) packets += bytes[at + 27 + i] < 255;
+    facts.seconds += double(packets) * (Le(bytes, at + 14, 4) == serial ? ownPacketSeconds : otherPacketSeconds);
   }
 }
 
@@ -191,7 +233,7 @@ std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
   if (HasAt(bytes, 0, "RIFF") && HasAt(bytes, 8, "WAVE")) {
     ReadWavFacts(bytes, clip, facts);
   } else if (HasAt(bytes, 0, "OggS")) {
-    ReadOggFacts(bytes, facts);
+    ReadOggFacts(bytes, clip, facts);
   } else if (HasAt(bytes, 0, "ID3") || (bytes.size() >= 2 && bytes[0] == 0xff && (bytes[1] & 0xe0) == 0xe0)) {
     ReadMp3Facts(bytes, clip, facts);
   } else {
@@ -202,7 +244,8 @@ std::string CheckSoundFile(const std::vector<uint8_t>& bytes, bool clip) {
     return "sample rate " + std::to_string(facts.rate) + " Hz, outside 8000 to 192000 Hz";
   }
   if (clip && facts.seconds > kMaxClipSeconds) {
-    return "lasts " + std::to_string(std::llround(facts.seconds)) + " s, longer than the 10 minutes a clip may last";
+    return "lasts up to " + std::to_string(std::llround(facts.seconds)) + " s, longer than the " +
+           std::to_string(kMaxClipSeconds) + " s a clip may last";
   }
   return "";
 }

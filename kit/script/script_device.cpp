@@ -48,7 +48,9 @@ static bool failInit = false;
 static std::multimap<uint64_t, Change> changesByTime;
 static std::multimap<int, Change> changesByFrame;
 
-static std::vector<kitcore::KitCall> calls;
+static bool recordingCalls = false;
+static std::vector<KitCall> calls;
+static std::function<void(KitCall)> callHook;
 static std::vector<SoundPlay> sounds;
 static std::string music;
 static std::function<void(int)> presentHook;
@@ -57,6 +59,7 @@ static std::vector<RandomDraw> randomDraws;
 static std::set<int> scenarioHandles;  // open handles of SCENARIO.111
 static std::vector<int> records;
 static StateWriter stateWriter = nullptr;
+static int failedWrites = 0;
 
 static void Apply(const Change& change) {
   switch (change.kind) {
@@ -64,11 +67,16 @@ static void Apply(const Change& change) {
     case ChangeKind::Release: held[change.code] = false; break;
     case ChangeKind::LoseKeyboard: keyboardLost = true; break;
     case ChangeKind::SavePng:
-      if (!SavePng(change.path, true)) std::fprintf(stderr, "cannot write %s\n", change.path.c_str());
+      if (!SavePng(change.path, true)) {
+        std::fprintf(stderr, "cannot write %s\n", change.path.c_str());
+        ++failedWrites;
+      }
       break;
     case ChangeKind::WriteState:
-      if (!stateWriter || !stateWriter(change.path))
+      if (!stateWriter || !stateWriter(change.path)) {
         std::fprintf(stderr, "cannot write the state to %s\n", change.path.c_str());
+        ++failedWrites;
+      }
       break;
   }
 }
@@ -92,14 +100,15 @@ static void Advance(uint64_t ms) {
 static bool ValidCode(int code) { return code >= 0 && code < kInputCodes; }
 
 // Every kit operation passes here; keep it cheap.
-static void ObserveCall(kitcore::KitCall call, const char* detail) {
-  if (calls.size() < (1u << 26)) calls.push_back(call);
-  if (call == kitcore::KitCall::StartMusic && detail) music = detail;
+static void ObserveCall(KitCall call, const char* detail) {
+  if (recordingCalls && calls.size() < (1u << 26)) calls.push_back(call);
+  if (call == KitCall::StartMusic && detail) music = detail;
+  if (callHook) callHook(call);
 }
 
 static int ObserveRandom(int n, int answer) {
   if (randomChoice) answer = std::clamp(randomChoice(n), 0, std::max(n, 0));
-  randomDraws.push_back(RandomDraw{n, answer});
+  if (recordingCalls) randomDraws.push_back(RandomDraw{n, answer});
   return answer;
 }
 
@@ -176,9 +185,11 @@ uint16_t PixelAt(bool front, int x, int y) {
   return (front ? FrontPixels() : BackPixels())[y * kScreenWidth + x];
 }
 
+void RecordCalls() { recordingCalls = true; }
+
 std::vector<std::string> CallLog(bool withDraws) {
   std::vector<std::string> names;
-  for (kitcore::KitCall call : calls)
+  for (KitCall call : calls)
     if (withDraws || call < kitcore::kFirstFrequent) names.emplace_back(kitcore::CallName(call));
   return names;
 }
@@ -187,6 +198,42 @@ std::vector<SoundPlay> SoundsPlayed() { return sounds; }
 std::string MusicStarted() { return music; }
 
 void OnPresent(std::function<void(int frame)> hook) { presentHook = std::move(hook); }
+void OnKitCall(std::function<void(KitCall call)> hook) { callHook = std::move(hook); }
+int FailedWrites() { return failedWrites; }
+
+// IMG_SavePNG does not notice a write that fails (a full disk), so the
+// picture is encoded into memory first and then written with every step
+// checked.
+static size_t AppendToBytes(SDL_RWops* stream, const void* bytes, size_t size, size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1);
+  const auto* from = static_cast<const uint8_t*>(bytes);
+  out->insert(out->end(), from, from + size * count);
+  return count;
+}
+static size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+// The encoder writes straight through: only the end can be told.
+static Sint64 TellEnd(SDL_RWops* stream, Sint64 offset, int whence) {
+  if (offset != 0 || whence == RW_SEEK_SET) return SDL_SetError("cannot seek");
+  return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(stream->hidden.unknown.data1)->size());
+}
+static Sint64 NoSize(SDL_RWops*) { return -1; }
+static int FreeStream(SDL_RWops* stream) {
+  SDL_FreeRW(stream);
+  return 0;
+}
+
+static bool EncodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return false;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = &bytes;
+  stream->size = NoSize;
+  stream->seek = TellEnd;
+  stream->read = ReadNothing;
+  stream->write = AppendToBytes;
+  stream->close = FreeStream;
+  return IMG_SavePNG_RW(surface, stream, 1) == 0 && !bytes.empty();
+}
 
 bool SavePng(const std::string& path, bool front) {
   std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -197,14 +244,20 @@ bool SavePng(const std::string& path, bool front) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       pixels, kScreenWidth, kScreenHeight, 16, kScreenWidth * 2, SDL_PIXELFORMAT_RGB565);
   if (!surface) return false;
-  bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  std::vector<uint8_t> bytes;
+  const bool encoded = EncodePng(surface, bytes);
   SDL_FreeSurface(surface);
-  return saved;
+  if (!encoded) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 void SetTimeLimitMs(uint32_t limit) { limitMs = limit; }
 
 void Reset() {
+  callHook = nullptr;  // its captures may be gone: it must not see this EndKit
   EndKit();
   nowMs = 0;
   limitMs = kDefaultLimitMs;
@@ -217,6 +270,7 @@ void Reset() {
   changesByTime.clear();
   changesByFrame.clear();
   keyReadsWithoutClock = 0;
+  recordingCalls = false;
   calls.clear();
   sounds.clear();
   music.clear();
@@ -225,6 +279,7 @@ void Reset() {
   randomDraws.clear();
   scenarioHandles.clear();
   records.clear();
+  failedWrites = 0;
   kitcore::ResetScreen();
   kitcore::ResetImages();
   kitcore::ResetRunTime();
@@ -246,7 +301,7 @@ int RunUntilExit(const std::function<void()>& body) {
 using namespace script;
 
 void ExitProgram(int status) {
-  kitcore::NoteCall(kitcore::KitCall::ExitProgram);
+  kitcore::NoteCall(KitCall::ExitProgram);
   throw ExitRequest{status};
 }
 

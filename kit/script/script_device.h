@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit_calls.h"
+
 namespace script {
 
 // ---- Time ------------------------------------------------------------------
@@ -37,7 +39,7 @@ void ReleaseAtFrame(int frame, int code);
 // From this frame on, ReadAllKeys answers non-zero (the keyboard is gone).
 void LoseKeyboardAtFrame(int frame);
 // The code of a key or button by its script name ("RETURN", "UP", "KP8", "A",
-// "0", "F1", "MOUSELEFT", "PAD0", or a number 0-291); -1 when unknown.
+// "0", "F1", "MOUSELEFT", "PAD0", or a key code 0-255); -1 when unknown.
 int InputCode(const std::string& name);
 
 // ---- Random numbers ------------------------------------------------------------
@@ -49,7 +51,8 @@ struct RandomDraw {
   int answer;
   bool operator==(const RandomDraw&) const = default;
 };
-std::vector<RandomDraw> RandomDraws();  // every RandomUpTo call, in order
+// Every RandomUpTo call, in order, while calls are recorded (RecordCalls).
+std::vector<RandomDraw> RandomDraws();
 
 // ---- Failures of the start-up calls ------------------------------------------
 void FailWindowMode(bool fail);  // ChangeWindowMode answers non-zero
@@ -63,6 +66,10 @@ int FrontBufferDraws();
 const uint16_t* BackPixels();    // 640x480 RGB565, row-major
 const uint16_t* FrontPixels();
 uint16_t PixelAt(bool front, int x, int y);
+// From now until Reset, every kit operation is kept for CallLog and every
+// random draw for RandomDraws. Off in a fresh process, so a long replay keeps
+// nothing; the test fixtures turn it on.
+void RecordCalls();
 // Every kit operation by name, in call order (clock reads and draws excluded
 // unless `withDraws`), for tests of the order of steps.
 std::vector<std::string> CallLog(bool withDraws = false);
@@ -81,9 +88,15 @@ std::vector<int> RecordsRead();
 // Called after every present with the frame count; lets a test look at
 // game state mid-run, or save frames.
 void OnPresent(std::function<void(int frame)> hook);
+// Called at every kit operation, draws and clock reads too, once the device
+// has noted it; lets a tool follow the game's key readings and waits.
+void OnKitCall(std::function<void(KitCall call)> hook);
 bool SavePng(const std::string& path, bool front);
 // Saves the shown (front) buffer right after the given frame is presented.
 void SavePngAtFrame(int frame, const std::string& path);
+// Scheduled pictures and states that could not be written (each was named
+// on stderr), so that replay can fail.
+int FailedWrites();
 
 // ---- Running ---------------------------------------------------------------------
 // The game's ExitProgram ends the run: RunUntilExit catches it.
@@ -99,8 +112,9 @@ constexpr int kNoExit = -1000;
 
 // Ends the kit if it is open and puts the device and the kit core back as a
 // fresh process has them: clock, frames, schedules, held keys, keyboard,
-// failure switches, call, sound and record logs, hooks, limit, random seed and
-// choice, buffers, pictures and open files. Every test fixture calls it.
+// failure switches, call (no longer recorded), sound and record logs, failed
+// writes, hooks, limit, random seed and choice, buffers, pictures and open
+// files. Every test fixture calls it.
 void Reset();
 
 // Writes the game's state to `path`; set by replay/game_state.h when the game

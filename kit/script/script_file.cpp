@@ -7,7 +7,7 @@
 //   frame 500 state out/f500.txt   the game's state (see game_state.h)
 //   frame 9000 lose-keyboard
 // A tap holds the key for 100 ms ("at") or one frame ("frame"). CR, LF and
-// CR LF all end a line.
+// CR LF all end a line; a line may hold kMaxLineBytes.
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/key_codes.h"
+#include "kit/kit.h"
 #include "kit/script/script_device.h"
 
 namespace script {
@@ -49,14 +50,21 @@ constexpr NamedCode kNamedCodes[] = {
 };
 // clang-format on
 
-constexpr int kLastCode = kPadButton0 + 31;
 constexpr uint32_t kTapMs = 100;
+// Far more than any real line; a longer one is refused before it is held.
+constexpr std::size_t kMaxLineBytes = 4096;
 
 // Whole numbers up to 2^30, so that a frame and a tap's release fit an int.
-bool ParseNumber(const std::string& word, uint32_t& value) {
+constexpr uint32_t kLargestNumber = 1u << 30;
+enum class Number { Good, NotANumber, TooLarge };
+
+Number ParseNumber(const std::string& word, uint32_t& value) {
   const char* end = word.data() + word.size();
   auto [stop, fault] = std::from_chars(word.data(), end, value);
-  return fault == std::errc() && stop == end && !word.empty() && value <= (1u << 30);
+  if (word.empty() || stop != end) return Number::NotANumber;
+  if (fault == std::errc::result_out_of_range) return Number::TooLarge;
+  if (fault != std::errc()) return Number::NotANumber;
+  return value > kLargestNumber ? Number::TooLarge : Number::Good;
 }
 
 // One parsed line, applied only once the whole file has been read.
@@ -75,20 +83,28 @@ std::string Quoted(const std::string& word) {
   return "'" + word.substr(0, kQuotedBytes) + "...'";
 }
 
-// The next line, ended by CR, LF or CR LF; false at the end of the file.
-bool NextLine(std::istream& in, std::string& line) {
+std::string TooLarge(const std::string& word) {
+  return "number too large: " + Quoted(word) + " (at most " + std::to_string(kLargestNumber) + ")";
+}
+
+enum class LineRead { Line, EndOfFile, TooLong };
+
+// The next line, ended by CR, LF or CR LF. Reading stops at a line longer
+// than kMaxLineBytes: the file is refused, so the rest is never needed.
+LineRead NextLine(std::istream& in, std::string& line) {
   line.clear();
   int c = in.get();
-  if (c == std::char_traits<char>::eof()) return false;
+  if (c == std::char_traits<char>::eof()) return LineRead::EndOfFile;
   for (; c != std::char_traits<char>::eof(); c = in.get()) {
-    if (c == '\n') return true;
+    if (c == '\n') return LineRead::Line;
     if (c == '\r') {
       if (in.peek() == '\n') in.get();
-      return true;
+      return LineRead::Line;
     }
+    if (line.size() == kMaxLineBytes) return LineRead::TooLong;
     line.push_back(static_cast<char>(c));
   }
-  return true;
+  return LineRead::Line;
 }
 
 }  // namespace
@@ -97,9 +113,10 @@ int InputCode(const std::string& name) {
   for (const NamedCode& named : kNamedCodes)
     if (name == named.name) return named.code;
   uint32_t number;
-  if (name.rfind("PAD", 0) == 0 && ParseNumber(name.substr(3), number) && number < 32)
+  if (name.rfind("PAD", 0) == 0 && ParseNumber(name.substr(3), number) == Number::Good && number < 32)
     return kPadButton0 + static_cast<int>(number);
-  if (ParseNumber(name, number) && number <= kLastCode) return static_cast<int>(number);
+  // By number only the keys: the buttons go by their names.
+  if (ParseNumber(name, number) == Number::Good && number < kKeyCount) return static_cast<int>(number);
   return -1;
 }
 
@@ -115,11 +132,17 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
   uint32_t limit = 0;
   bool hasLimit = false;
   std::string line;
-  for (int number = 1; NextLine(file, line); ++number) {
+  for (int number = 1;; ++number) {
+    const LineRead read = NextLine(file, line);
+    if (read == LineRead::EndOfFile) break;
     auto refuse = [&](const std::string& reason) {
       error = path + ":" + std::to_string(number) + ": " + reason;
       return false;
     };
+    if (read == LineRead::TooLong)
+      return refuse("line too long (more than " + std::to_string(kMaxLineBytes) + " bytes)");
+    // Editors on Windows may start the file with a UTF-8 byte-order mark.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::vector<std::string> word;
@@ -127,15 +150,18 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
     if (word.empty()) continue;
 
     if (word[0] == "limit") {
-      if (word.size() != 2 || !ParseNumber(word[1], limit)) return refuse("expected: limit MS");
+      const Number parsed = word.size() == 2 ? ParseNumber(word[1], limit) : Number::NotANumber;
+      if (parsed == Number::TooLarge) return refuse(TooLarge(word[1]));
+      if (parsed != Number::Good) return refuse("expected: limit MS");
       hasLimit = true;
       continue;
     }
     if (word[0] != "at" && word[0] != "frame")
       return refuse("unknown command " + Quoted(word[0]) + " (at, frame, limit)");
     Step step{word[0] == "frame", 0, "", -1, ""};
-    if (word.size() < 3 || !ParseNumber(word[1], step.at))
-      return refuse("expected: " + word[0] + " NUMBER ACTION ...");
+    const Number at = word.size() >= 2 ? ParseNumber(word[1], step.at) : Number::NotANumber;
+    if (at == Number::TooLarge) return refuse(TooLarge(word[1]));
+    if (word.size() < 3 || at != Number::Good) return refuse("expected: " + word[0] + " NUMBER ACTION ...");
     step.action = word[2];
     if (step.action == "press" || step.action == "release" || step.action == "tap") {
       if (word.size() != 4) return refuse(step.action + " needs one key");

@@ -3,6 +3,10 @@
 // calls the game makes while it waits (clock reads, sleeps, key waits), so
 // the window stays responsive without a second thread.
 #include <SDL2/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <signal.h>
 #include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
@@ -198,11 +202,40 @@ void ShowFrontIfDirty() {
 }
 
 // A close request from the window or the desktop ends the run at once.
-[[noreturn]] void EndRunOnClose() {
+[[noreturn]] void EndRunOnClose(const char* why = "close requested") {
   device.closing = true;
-  kitlog::Line("close requested: ending the run");
+  kitlog::Line("%s: ending the run", why);
   EndKit();
   std::exit(0);
+}
+
+// SDL turns SIGINT and SIGTERM into a close request; the terminal the game
+// was started from going away (SIGHUP) ends it the same clean way. The
+// handler only notes it: the run ends at the next event pump.
+volatile sig_atomic_t hangUp = 0;
+struct sigaction hangUpBefore;
+bool hangUpHandled = false;
+
+void NoteHangUp(int) { hangUp = 1; }
+
+void HandleHangUp() {
+  struct sigaction before;
+  if (sigaction(SIGHUP, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;  // nohup keeps it
+  struct sigaction action{};
+  action.sa_handler = NoteHangUp;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  hangUp = 0;
+  hangUpHandled = sigaction(SIGHUP, &action, &hangUpBefore) == 0;
+}
+
+void RestoreHangUp() {
+  if (hangUpHandled) sigaction(SIGHUP, &hangUpBefore, nullptr);
+  hangUpHandled = false;
+}
+
+void EndRunOnHangUp() {
+  if (hangUp) EndRunOnClose("terminal hung up (SIGHUP)");
 }
 
 void OpenController(int joystickIndex) {
@@ -269,6 +302,7 @@ void Pump() {
   device.lastPumpNs = MonotonicNs();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  EndRunOnHangUp();
   ShowFrontIfDirty();
 }
 
@@ -423,6 +457,7 @@ bool Open() {
     device.presentLog = std::fopen(path, "w");
     if (device.presentLog) setvbuf(device.presentLog, nullptr, _IOLBF, 0);
   }
+  HandleHangUp();
   device.open = true;
   device.closing = false;
   device.focused = true;
@@ -449,6 +484,7 @@ void Close() {
   if (device.presentLog) std::fclose(device.presentLog);
   device.presentLog = nullptr;
   device.shownPixels = nullptr;
+  RestoreHangUp();
   SDL_Quit();
 }
 
@@ -477,6 +513,7 @@ void WaitUntilActive() {
   while (!Active()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(event);
+    EndRunOnHangUp();
     // A window uncovered while the game is paused still shows its picture.
     ShowFrontIfDirty();
   }
@@ -568,3 +605,13 @@ void SoundStarted(const char*) {}
 }  // namespace kitdevice
 
 void ExitProgram(int status) { std::exit(status); }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leaks wholly inside system libraries that SDL brings in, which a sanitized
+// build would otherwise report at every clean exit: on a desktop, libdbus
+// keeps a buffer of about 1 KB for good. A leak matches a line when any frame
+// of its allocation is in the library, so only libraries that never call our
+// code belong here (never SDL itself, whose callbacks are ours). C linkage
+// comes from the sanitizer's header.
+const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

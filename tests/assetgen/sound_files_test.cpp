@@ -97,12 +97,11 @@ TEST_F(GameSoundTest, EverySoundLoadsThroughTheKitWithTheLengthAskedFor) {
     const char* file;
     int minMs, maxMs;  // maxMs exclusive
   };
-  const Case cases[] = {
-      {kDoor, 200, 1000},             // a door closing, under a second
-      {kHit, 50, 500},                // a blow, under half a second
-      {kMusic, 60000, 30 * 60000},    // the town's music, at least a minute
+  const Case clips[] = {
+      {kDoor, 200, 1000},  // a door closing, under a second
+      {kHit, 50, 500},     // a blow, under half a second
   };
-  for (const Case& c : cases) {
+  for (const Case& c : clips) {
     const SoundHandle handle = LoadSoundClip(c.file, 3, -1);
     ASSERT_NE(handle, kSoundLoadFailed) << c.file << "; " << kRegenerate;
     const int ms = kitsound::ClipLengthMs(handle);
@@ -110,6 +109,13 @@ TEST_F(GameSoundTest, EverySoundLoadsThroughTheKitWithTheLengthAskedFor) {
     EXPECT_LT(ms, c.maxMs) << c.file;
     EXPECT_EQ(PlaySoundClip(handle, 1, 1), 0) << c.file;
   }
+  // The music streams (it is longer than a clip may be): the town's music lasts at least a minute.
+  ASSERT_EQ(StartMusic(kMusic, 3), 0) << kRegenerate;
+  const Decoded music = Decode(kMusic);
+  ASSERT_GT(music.rate, 0);
+  const size_t ms = music.Frames() * 1000 / size_t(music.rate);
+  EXPECT_GE(ms, 60000u);
+  EXPECT_LT(ms, 30u * 60000u);
 }
 
 TEST_F(GameSoundTest, TheDoorIsA16BitPcmWav) {

@@ -1,12 +1,14 @@
 // What the kit does with data files that are not files: a FIFO, a folder or a
-// device in place of a picture, a sound, the music or the scenario file, and
-// a Log.txt that cannot be written.
+// device in place of a picture, a sound, the music or the scenario file; a
+// Log.txt that cannot be written, and what libraries say on stderr.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "kit/core/internal.h"
 #include "kit/kit.h"
 #include "tests/kit/kit_test_support.h"
 
@@ -45,22 +47,66 @@ TEST_F(DataFilesTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
   }
 }
 
-// A folder named Log.txt cannot be written even by root: the run says so
-// once on stderr and goes on.
+// A Log.txt that cannot be opened (a folder, even for root) or cannot take a
+// line (a full disk): the run says so once on stderr and goes on.
 using LogFile = testsupport::DeviceTest;
 
 TEST_F(LogFile, ThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn) {
-  std::filesystem::create_directory("Log.txt");
+  struct Case {
+    const char* kind;
+    void (*make)();
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"folder", [] { std::filesystem::create_directory("Log.txt"); }, "Is a directory"},
+      {"full disk", [] { std::filesystem::create_symlink("/dev/full", "Log.txt"); }, "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("Log.txt");
+    c.make();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(InitKit(), 0) << c.kind;
+    LoadImageTiles("missing.bmp", 1, 1, 1, 8, 8, nullptr, 0);  // would be a log line
+    EXPECT_EQ(FileOpenRead("missing.111"), -1) << c.kind;
+    EndKit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, std::string("Log.txt cannot be written (") + c.reason + "): running without a log\n") << c.kind;
+  }
+}
 
+// What a library writes to stderr while the kit holds it goes into the log,
+// each line under one heading, and the terminal sees none of it; without a
+// log it stays on the terminal, where it is not lost.
+TEST_F(LogFile, StderrWhileTakenGoesIntoTheLog) {
+  auto noisyStretch = [] {
+    kitlog::BeginStderrCapture();
+    std::fprintf(stderr, "one\n");
+    ASSERT_EQ(write(2, "two\n\nthree", 10), 10);  // no line end at the end
+    kitlog::EndStderrCapture("testing");
+    std::fprintf(stderr, "after\n");
+  };
+  kitlog::Open();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(InitKit(), 0);
-  LoadImageTiles("missing.bmp", 1, 1, 1, 8, 8, nullptr, 0);  // would be a log line
-  EXPECT_EQ(FileOpenRead("missing.111"), -1);
-  EndKit();
-  const std::string said = testing::internal::GetCapturedStderr();
+  noisyStretch();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "after\n");
+  kitlog::Close();
+  EXPECT_EQ(testsupport::ReadWholeFile("Log.txt"), "stderr while testing:\n  one\n  two\n  three\n");
 
-  const std::string line = "Log.txt cannot be written (Is a directory): running without a log\n";
-  EXPECT_EQ(said, line);
+  // A quiet stretch adds nothing.
+  kitlog::Open();
+  kitlog::BeginStderrCapture();
+  kitlog::EndStderrCapture("testing");
+  kitlog::Close();
+  EXPECT_EQ(testsupport::ReadWholeFile("Log.txt"), "");
+
+  std::filesystem::remove("Log.txt");
+  std::filesystem::create_directory("Log.txt");
+  testing::internal::CaptureStderr();
+  kitlog::Open();
+  noisyStretch();
+  kitlog::Close();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Log.txt cannot be written (Is a directory): running without a log\none\ntwo\n\nthreeafter\n");
 }
 
 }  // namespace

@@ -139,9 +139,22 @@ TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
   };
   auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  auto le16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
   WriteBmp("good.bmp", 8, 8, std::vector<Rgb>(64, kRed));
   WritePng("good.png", 8, 8, std::vector<Rgb>(64, kRed));
   const std::string bmp = patched("good.bmp", 0, "");
+  // An 8x8 BMP of zeros with a 40-byte header: `tables` (bit masks, palette)
+  // follow the header, the pixels start at pixelsAt.
+  auto bmpOf = [&](int bits, uint32_t compression, uint32_t colours, const std::string& tables, uint32_t pixelsAt) {
+    const uint32_t pixelBytes = (8 * bits + 31) / 32 * 4 * 8;
+    std::string file = "BM" + le32(pixelsAt + pixelBytes) + le32(0) + le32(pixelsAt) + le32(40) + le32(8) + le32(8) +
+                       le16(1) + le16(bits) + le32(compression) + le32(pixelBytes) + le32(2835) + le32(2835) +
+                       le32(colours) + le32(0) + tables;
+    file.resize(pixelsAt, '\0');
+    return file + std::string(pixelBytes, '\0');
+  };
+  const std::string redFirst = std::string("\0\0\xff\0", 4);  // palette colours are stored B, G, R, 0
+  const std::string palette16 = redFirst + std::string(15 * 4, '\0');
   struct Case {
     const char* file;
     std::string bytes;
@@ -153,6 +166,17 @@ TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
       {"zero.bmp", patched("good.bmp", 18, le32(0)), "picture 0x8 is not within"},
       {"short.bmp", bmp.substr(0, bmp.size() - 30), "the file holds 162 bytes of pixels, not the 192 of a 8x8"},
       {"offset.bmp", patched("good.bmp", 10, le32(1 << 20)), "the pixel data would start beyond the end"},
+      {"too_wide.bmp", patched("good.bmp", 18, le32(1025)), "picture 1025x8 is not within 1x1 to 1024x1024"},
+      {"offset0.bmp", patched("good.bmp", 10, le32(0)),
+       "the pixel data would start at byte 0, inside the header and palette that end at byte 54"},
+      {"offset1.bmp", patched("good.bmp", 10, le32(1)), "the pixel data would start at byte 1, inside"},
+      {"offset53.bmp", patched("good.bmp", 10, le32(53)), "the pixel data would start at byte 53, inside"},
+      {"huge_palette.bmp", bmpOf(8, 0, 0x7fffffff, palette16, 54 + 16 * 4),
+       "it claims 2147483647 palette colours, more than the 256 that 8 bits per pixel can choose from"},
+      {"over_palette.bmp", bmpOf(8, 0, 0, palette16, 54 + 16 * 4),
+       "the pixel data would start at byte 118, inside the header and palette that end at byte 1078"},
+      {"over_masks.bmp", bmpOf(16, 3, 0, "", 54),
+       "the pixel data would start at byte 54, inside the header and palette that end at byte 66"},
       {"wide.png", patched("good.png", 16, be32(30000)), "picture 30000x8 is not within"},
       {"gif.bmp", "GIF89a\x08\x00\x08\x00", "not a BMP or PNG picture"},
   };
@@ -164,11 +188,19 @@ TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
     EXPECT_NE(LogText().find(std::string("\"") + c.file + "\": " + c.reason), std::string::npos)
         << "no line for " << c.file << " with '" << c.reason << "' in:\n" << LogText();
   }
-  // Rows stored from the top (a negative height) are a good picture.
+  // Rows stored from the top (a negative height), a palette of only the
+  // colours used, bit masks after the header and the largest size are good.
   WriteBytes("top_down.bmp", patched("good.bmp", 22, le32(uint32_t(-8))));
-  for (const char* file : {"good.bmp", "good.png", "top_down.bmp"}) {
+  WriteBytes("palette16.bmp", bmpOf(8, 0, 16, palette16, 54 + 16 * 4));
+  WriteBytes("masks.bmp", bmpOf(16, 3, 0, le32(0xf800) + le32(0x07e0) + le32(0x001f), 66));
+  WriteBmp("largest.bmp", 1024, 1024, [](int, int) { return kRed; });
+  for (const char* file : {"good.bmp", "good.png", "top_down.bmp", "palette16.bmp", "masks.bmp", "largest.bmp"}) {
     ImageHandle handle = 0;
     EXPECT_EQ(LoadImageTiles(file, 1, 1, 1, 8, 8, &handle, 0), 0) << file << "\n" << LogText();
+    SelectDrawTarget(kBackBuffer);
+    ClearDrawTarget();
+    DrawImage(0, 0, handle, 0);
+    EXPECT_EQ(Back(7, 7), std::string(file) == "masks.bmp" ? 0 : Packed(kRed)) << file;
   }
 }
 

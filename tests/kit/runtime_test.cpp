@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "kit/kit.h"
@@ -117,6 +119,39 @@ TEST_F(FilesTest, ReadsSeeksAndStopsAtTheEnd) {
   EXPECT_EQ(FileClose(file), 0);
   EXPECT_NE(FileClose(file), 0) << "closed twice";
   EXPECT_LT(FileRead(file, buffer, 4), 0) << "read after close";
+}
+
+// A read that comes back short (a file cut short, or one that cannot be
+// read at all) is named in the log once per open of the file, however many
+// reads follow; the reads answer as before.
+TEST_F(FilesTest, ShortAndFailedReadsAreNamedOncePerOpen) {
+  WriteBytes("short.111", "0123456789");
+  std::filesystem::create_symlink("/proc/self/mem", "mem.111");  // its byte 0 is never mapped
+  auto lines = [this](const std::string& text) {
+    std::string log = LogText();
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  };
+  char buffer[16];
+  for (int open = 1; open <= 2; ++open) {
+    int file = FileOpenRead("short.111");
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(FileRead(file, buffer, 4), 4);
+    EXPECT_EQ(lines("cannot read"), open - 1) << "a whole read is no failure";
+    EXPECT_EQ(FileRead(file, buffer, 8), 6);
+    EXPECT_EQ(FileSeek(file, 250, kSeekFromStart), 250);
+    EXPECT_EQ(FileRead(file, buffer, 8), 0);
+    FileClose(file);
+    EXPECT_EQ(lines("cannot read \"short.111\" at byte 4: only 6 of the 8 bytes asked are in the file"), open);
+    EXPECT_EQ(lines("cannot read"), open) << LogText();
+  }
+  int file = FileOpenRead("mem.111");
+  ASSERT_GE(file, 0) << LogText();
+  EXPECT_EQ(FileRead(file, buffer, 4), -1);
+  EXPECT_EQ(FileRead(file, buffer, 4), -1);
+  FileClose(file);
+  EXPECT_EQ(lines("cannot read \"mem.111\" at byte 0: Input/output error"), 1) << LogText();
 }
 
 TEST_F(FilesTest, RefusesFilesItDidNotOpen) {

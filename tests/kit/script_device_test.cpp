@@ -1,9 +1,11 @@
 // The script device: its virtual clock, scheduled keys, how runs end, the
-// call log, key-script files and saved frames.
+// call log and hook, key-script files and saved frames.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "kit/key_codes.h"
@@ -145,6 +147,38 @@ TEST_F(ScriptDeviceTest, CallLogKeepsTheOrderAndLeavesOutDrawsUnlessAsked) {
   EXPECT_EQ(tail, (std::vector<std::string>{"SetTransparentColor", "GetClockMs", "DrawRect", "PresentFrame"}));
 }
 
+// As replay runs: no record of the calls or draws unless asked, the hook sees
+// every call after the device has noted it.
+TEST_F(ScriptDeviceTest, CallsAreKeptOnlyWhenAskedAndTheHookSeesEveryOne) {
+  script::Reset();
+  std::vector<KitCall> seen;
+  std::string musicWhenSeen;
+  script::OnKitCall([&](KitCall call) {
+    seen.push_back(call);
+    if (call == KitCall::StartMusic) musicWhenSeen = script::MusicStarted();
+  });
+  ASSERT_EQ(InitKit(), 0);
+  GetClockMs(0);
+  DrawRect(0, 0, 1, 1, 0, 1);
+  StartMusic("town.mp3", 3);
+  PresentFrame();
+  RandomUpTo(3);
+  EXPECT_TRUE(script::CallLog(true).empty());
+  EXPECT_TRUE(script::RandomDraws().empty());
+  EXPECT_EQ(seen, (std::vector<KitCall>{KitCall::InitKit, KitCall::GetClockMs, KitCall::DrawRect,
+                                        KitCall::StartMusic, KitCall::PresentFrame, KitCall::RandomUpTo}));
+  EXPECT_EQ(musicWhenSeen, "town.mp3");
+
+  script::RecordCalls();
+  unsigned char keys[kKeyCount];
+  ReadAllKeys(keys);
+  script::ChooseRandom([](int) { return 2; });
+  RandomUpTo(3);
+  EXPECT_EQ(script::CallLog(true), (std::vector<std::string>{"ReadAllKeys", "RandomUpTo"}));
+  EXPECT_EQ(script::RandomDraws(), (std::vector<script::RandomDraw>{{3, 2}}));
+  EXPECT_EQ(seen.back(), KitCall::RandomUpTo);
+}
+
 TEST_F(ScriptDeviceTest, MusicIsRecordedAsTheGamePassedIt) {
   EXPECT_EQ(script::MusicStarted(), "");
   StartMusic("varnholt\\timidi95.mp3", 3);  // missing here: still asked for
@@ -173,6 +207,23 @@ TEST_F(ScriptDeviceTest, SavedPngHoldsTheBufferPixels) {
   SDL_FreeSurface(rgb);
 }
 
+// A full disk and a folder that is a file: refused, and a scheduled picture
+// or state that fails is counted for replay (no state writer is linked here).
+TEST_F(ScriptDeviceTest, PicturesAndStatesThatCannotBeWrittenAreCounted) {
+  WriteBytes("file", "x");
+  EXPECT_FALSE(script::SavePng("/dev/full", true)) << "a full disk";
+  EXPECT_FALSE(script::SavePng("file/shot.png", true));
+  script::SavePngAtFrame(1, "/dev/full");
+  script::SavePngAtFrame(1, "shots/f1.png");
+  script::WriteStateAtFrame(2, "state.txt");
+  EXPECT_EQ(script::FailedWrites(), 0);
+  PresentFrame();
+  EXPECT_EQ(script::FailedWrites(), 1);
+  EXPECT_TRUE(std::filesystem::exists("shots/f1.png"));
+  PresentFrame();
+  EXPECT_EQ(script::FailedWrites(), 2);
+}
+
 // Everything a test can set or leave behind, then a reset: the device and
 // the kit core are as a fresh process has them.
 TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
@@ -182,6 +233,9 @@ TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
   const ImageHandle firstPicture = CreateBlankImage(1, 1, 0);
   int hookCalls = 0;
   script::OnPresent([&hookCalls](int) { ++hookCalls; });
+  int kitCallsSeen = 0;
+  script::OnKitCall([&kitCallsSeen](KitCall) { ++kitCallsSeen; });
+  script::SavePngAtFrame(1, "/dev/full");
   script::ChooseRandom([](int) { return 0; });
   script::Press(kUp);
   script::PressAtMs(5000, kReturn);
@@ -200,6 +254,8 @@ TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
   script::FailWindowMode(true);
 
   script::Reset();
+  const int kitCallsBeforeReset = kitCallsSeen;
+  EXPECT_EQ(script::FailedWrites(), 0);
   EXPECT_EQ(script::NowMs(), 0u);
   EXPECT_EQ(script::FramesPresented(), 0);
   EXPECT_EQ(script::FrontBufferDraws(), 0);
@@ -213,6 +269,8 @@ TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
   EXPECT_FALSE(Held(kUp));
   for (int k = 0; k < 4; ++k) PresentFrame();
   EXPECT_EQ(hookCalls, 1) << "the hook went with the reset";
+  EXPECT_EQ(kitCallsSeen, kitCallsBeforeReset) << "so did the call hook";
+  EXPECT_TRUE(script::CallLog(true).empty()) << "nothing is recorded until asked again";
   EXPECT_FALSE(Held(kReturn)) << "no schedule by frame is left";
   EXPECT_EQ(script::RunUntilExit([] { WaitAnyKey(); }), script::kScriptEnded) << "nor by time";
   EXPECT_EQ(script::RunUntilExit([] { SpinUntil(100); }), script::kNoExit) << "the limit is the default again";
@@ -274,6 +332,7 @@ TEST(InputCode, NamesAndNumbers) {
       {"A", 0x1E},      {"Z", 0x2C},     {"F1", 0x3B},     {"F12", 0x58},    {"200", 200},
       {"MOUSELEFT", script::kMouseLeft}, {"PAD0", script::kPadButton0},     {"PAD31", script::kPadButton0 + 31},
       {"PAD32", -1},    {"return", -1},  {"", -1},         {"292", -1},      {"-1", -1},
+      {"255", 255},     {"256", -1},     {"257", -1},      {"260", -1},      {"MOUSERIGHT", script::kMouseRight},
   };
   for (const Case& c : cases) EXPECT_EQ(script::InputCode(c.name), c.code) << "'" << c.name << "'";
 }
@@ -322,14 +381,21 @@ TEST_F(ScriptFileTest, LinesScheduleKeysFramesPicturesAndTheLimit) {
 
 TEST_F(ScriptFileTest, BadLinesAreRefusedByNumberAndNothingIsApplied) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   };
   const Case cases[] = {
       {"at 10 press UP\njump 10 UP\n", "keys.txt:2: unknown command 'jump'"},
       {"at ten press UP\n", "keys.txt:1: expected: at NUMBER"},
       {"at -5 press UP\n", "keys.txt:1: expected: at NUMBER"},
-      {"frame 99999999999 press UP\n", "keys.txt:1: expected: frame NUMBER"},
+      {"frame 99999999999 press UP\n", "keys.txt:1: number too large: '99999999999' (at most 1073741824)"},
+      {"limit 2000000000\n", "keys.txt:1: number too large: '2000000000' (at most 1073741824)"},
+      {"at 1073741825 tap UP\n", "keys.txt:1: number too large: '1073741825'"},
+      {"at 10 press 256\n", "keys.txt:1: unknown key '256'"},
+      {"at 10 press 257\n", "keys.txt:1: unknown key '257'"},
+      {"\xEF\xBB\xBFjump 10 UP\n", "keys.txt:1: unknown command 'jump'"},
+      {"at 10 press UP\n\xEF\xBB\xBF" "at 20 press UP\n", "keys.txt:2: unknown command '\xEF\xBB\xBF" "at'"},
+      {"#" + std::string(4096, 'x') + "\n", "keys.txt:1: line too long (more than 4096 bytes)"},
       {"\n\nat 10 press HOME\n", "keys.txt:3: unknown key 'HOME'"},
       {"at 10 press\n", "keys.txt:1: press needs one key"},
       {"at 10 press UP DOWN\n", "keys.txt:1: press needs one key"},
@@ -361,10 +427,55 @@ TEST_F(ScriptFileTest, BadLinesAreRefusedByNumberAndNothingIsApplied) {
 
 TEST_F(ScriptFileTest, RefusalsQuoteAtMostSixtyBytesOfTheWord) {
   std::string error;
-  EXPECT_FALSE(script::LoadScriptFile(Write("at 10 press " + std::string(2000000, 'Q') + "\n"), error));
+  EXPECT_FALSE(script::LoadScriptFile(Write("at 10 press " + std::string(4000, 'Q') + "\n"), error));
   EXPECT_EQ(error, "keys.txt:1: unknown key '" + std::string(60, 'Q') + "...'");
   EXPECT_FALSE(script::LoadScriptFile(Write(std::string(61, 'j') + " 1\n"), error));
   EXPECT_EQ(error, "keys.txt:1: unknown command '" + std::string(60, 'j') + "...' (at, frame, limit)");
+}
+
+// A line far longer than the bound (a sparse file, so the test writes little)
+// is refused at its first bytes past it, comment or not.
+TEST_F(ScriptFileTest, AVeryLongLineIsRefusedWithoutReadingItWhole) {
+  struct Case {
+    const char* start;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"# a comment ", "keys.txt:1: line too long"},
+      {"at 10 press UP\nat 20 press ", "keys.txt:2: line too long"},
+      {"", "keys.txt:1: line too long"},
+  };
+  constexpr std::uintmax_t kLineBytes = 64u << 20;
+  for (const Case& c : cases) {
+    const std::string path = Write(c.start);
+    std::filesystem::resize_file(path, std::strlen(c.start) + kLineBytes);  // zero bytes, no line end
+    std::string error;
+    EXPECT_FALSE(script::LoadScriptFile(path, error)) << c.start;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got '" << error << "' for: " << c.start;
+  }
+}
+
+// The edges that still load: the largest number, key code 255, a line of
+// exactly the bound, and a UTF-8 byte-order mark at the start.
+TEST_F(ScriptFileTest, EdgesOfTheFormatAreAccepted) {
+  const std::string accepted[] = {
+      "limit 1073741824\nat 1073741824 press 0\nframe 1073741824 tap 255\n",
+      "#" + std::string(4095, 'x') + "\nat 10 press UP\n",
+      "at 10 press UP " + std::string(4096 - 15, ' '),
+      "\xEF\xBB\xBF" "# keys\r\nat 10 press UP\r\n",
+  };
+  for (const std::string& text : accepted) {
+    SCOPED_TRACE(text.substr(0, 40));
+    script::Reset();
+    std::string error;
+    EXPECT_TRUE(script::LoadScriptFile(Write(text), error)) << error;
+  }
+  // The mark is not part of the first command.
+  script::Reset();
+  std::string error;
+  ASSERT_TRUE(script::LoadScriptFile(Write("\xEF\xBB\xBF" "at 10 press UP\n"), error)) << error;
+  SpinUntil(10);
+  EXPECT_TRUE(Held(kUp));
 }
 
 // CR LF, LF and CR alone each end a line, and a last line needs no end.

@@ -152,8 +152,27 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
   // An MPEG 1 layer III frame at 32 kbit/s, 44100 Hz: 104 bytes, 1152 samples.
   const std::string mp3Frame = std::string("\xff\xfb\x10\x00", 4) + std::string(100, '\0');
   std::string longMp3;
-  for (int frame = 0; frame < 601 * 44100 / 1152; ++frame) longMp3 += mp3Frame;
-  std::string vorbis = "OggS" + std::string(22, '\0') + le(1, 1) + le(30, 1) + "\x01vorbis" + le(0, 4) + le(1, 1);
+  for (int frame = 0; frame < 61 * 44100 / 1152; ++frame) longMp3 += mp3Frame;
+  // 80 s of such frames with a header of 320 kbit/s at 32000 Hz (1440 bytes,
+  // 1152 samples) every 1440 bytes: a walk from frame to frame sees only
+  // those, 8 s, but a decoder that loses step may take all the others, and
+  // play them at the first frame's 32000 Hz.
+  std::string hiddenMp3;
+  for (int frame = 0; frame < 80 * 44100 / 1152; ++frame) hiddenMp3 += mp3Frame;
+  for (std::size_t at = 0; at + 4 <= hiddenMp3.size(); at += 1440) hiddenMp3.replace(at, 4, "\xff\xfb\xe8\x00");
+  // A page of stream 1 whose granule position says 1 s at 8000 Hz.
+  auto oggPage = [&](const std::string& lacing, const std::string& body) {
+    return "OggS" + std::string(2, '\0') + le(8000, 4) + le(0, 4) + le(1, 4) + le(0, 4) + le(0, 4) +
+           le(uint32_t(lacing.size()), 1) + lacing + body;
+  };
+  // The Vorbis identification on a page of its own: one channel, long blocks of 2048 samples.
+  auto vorbisHead = [&](uint32_t rate) {
+    return oggPage(le(30, 1), "\x01vorbis" + le(0, 4) + le(1, 1) + le(rate, 4) + std::string(12, '\0') + "\xb8\x01");
+  };
+  // Then two pages of 255 packets of one byte, each up to 1024 samples: 65 s,
+  // though the last page's granule position says 1 s.
+  const std::string packedPage = oggPage(std::string(255, '\x01'), std::string(255, '\0'));
+  const std::string packedOgg = vorbisHead(8000) + packedPage + packedPage;
   struct Case {
     const char* file;
     std::string bytes;
@@ -162,15 +181,18 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
   const Case cases[] = {
       {"one_hertz.wav", wavHeader(1, 4000) + std::string(4000, '\x80'), "sample rate 1 Hz, outside 8000 to 192000 Hz"},
       {"too_fast.wav", wavHeader(400000, 4000) + std::string(4000, '\x80'), "sample rate 400000 Hz"},
-      {"eleven_minutes.wav", wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80'),
-       "lasts 660 s, longer than the 10 minutes"},
+      {"long.wav", wavHeader(8000, 8000 * 61) + std::string(8000 * 61, '\x80'),
+       "lasts up to 61 s, longer than the 60 s a clip may last"},
+      {"big.wav", wavHeader(192000, 8 << 20) + std::string(8 << 20, '\x80'), "larger than 8 MB"},
       {"no_data.wav", wavHeader(8000, 0).substr(0, 36), "a WAV file without its format or its sound data"},
       {"cut_short.wav", wavHeader(8000, 0xE3DF9F55) + std::string(4000, '\x80'),
        "a WAV file cut short: it holds 4000 of the 3823083349 bytes of sound its header claims"},
       {"four_bytes.mp3", mp3Frame.substr(0, 4), "an MP3 file without one whole frame"},
       {"bare_id3.mp3", std::string("ID3\x04\0\0\0\0\0\0", 10), "an MP3 file without one whole frame"},
-      {"long.mp3", longMp3, "lasts 601 s, longer than the 10 minutes"},
-      {"slow.ogg", vorbis + le(1, 4) + std::string(20, '\0'), "sample rate 1 Hz"},
+      {"long.mp3", longMp3, "lasts up to 61 s, longer than the 60 s"},
+      {"hidden.mp3", hiddenMp3, "lasts up to 102 s, longer than the 60 s"},
+      {"slow.ogg", vorbisHead(1), "sample rate 1 Hz"},
+      {"packed.ogg", packedOgg, "lasts up to 65 s, longer than the 60 s"},
       {"tag_only.mp3", "TAG" + std::string(125, '\0'), "not a WAV, MP3 or Ogg Vorbis sound"},
   };
   for (const Case& c : cases) {
@@ -188,6 +210,14 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
   std::string theme = wavHeader(8000, 8000 * 660) + std::string(8000 * 660, '\x80');
   WriteBytes("long_theme.wav", theme);
   EXPECT_EQ(StartMusic("long_theme.wav", 3), 0) << LogText();
+  // Just within the limits, clips load.
+  WriteBytes("minute.wav", wavHeader(8000, 8000 * 60) + std::string(8000 * 60, '\x80'));
+  WriteBytes("minute.mp3", longMp3.substr(0, 59 * 44100 / 1152 * mp3Frame.size()));
+  for (const char* file : {"minute.wav", "minute.mp3"}) {
+    SoundHandle clip = LoadSoundClip(file, 3, -1);
+    ASSERT_NE(clip, kSoundLoadFailed) << file << "\n" << LogText();
+    EXPECT_GT(kitsound::ClipLengthMs(clip), 58000) << file;
+  }
 }
 
 TEST_F(SoundTest, EveryStartIsReportedWithTheFileAsNamed) {

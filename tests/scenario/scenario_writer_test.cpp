@@ -1,9 +1,19 @@
 // The scenario writer: what it refuses, and what the game reads back from
 // what it writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +35,30 @@ std::string Repeat(const std::string& piece, int times) {
 
 using testsupport::ReadWholeFile;
 using Writer = gametest::GameTest;
+
+// The names in a folder, to see that nothing was left beside a file.
+std::set<std::string> Entries(const std::filesystem::path& folder = ".") {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// What a path is, not following a link: a link's kind says where it points.
+std::string KindOf(const std::filesystem::path& path) {
+  auto status = std::filesystem::symlink_status(path);
+  if (std::filesystem::is_symlink(status)) return "link to " + std::filesystem::read_symlink(path).string();
+  return std::to_string(static_cast<int>(status.type()));
+}
+
+void BindSocket(const char* name) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name);
+  EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
 
 struct RefusalCase {
   const char* name;
@@ -153,10 +187,11 @@ TEST_F(Writer, RefusedSourceLeavesTheOldFileAsItWas) {
   std::ofstream("bad.txt") << "@0\nnew\n@2\n";
   ASSERT_TRUE(scenario::WriteScenarioFile("good.txt", "SCENARIO.111", 0));
   const std::string before = ReadWholeFile("SCENARIO.111");
+  const std::set<std::string> entries = Entries();
 
   EXPECT_FALSE(scenario::WriteScenarioFile("bad.txt", "SCENARIO.111", 0));
   EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
-  EXPECT_FALSE(std::filesystem::exists("SCENARIO.111.new"));
+  EXPECT_EQ(Entries(), entries);
   EXPECT_FALSE(scenario::WriteScenarioFile("missing.txt", "SCENARIO.111", 0));
   EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
 }
@@ -179,6 +214,88 @@ TEST_F(Writer, NamesEveryLabelledRecordByItsNumber) {
   std::ofstream("source.txt", std::ios::binary) << source;
   ASSERT_TRUE(scenario::WriteRecordNames("source.txt", "names.h", 3));
   EXPECT_EQ(ReadWholeFile("names.h"), header);
+}
+
+// An output that is there and is not a regular file is refused and left as it
+// was: the writer must not turn a FIFO or a device node into a file.
+TEST_F(Writer, RefusesAnOutputThatIsNotARegularFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"fifo", [] { ASSERT_EQ(mkfifo("fifo", 0600), 0); }, "is not a regular file, left as it is"},
+      {"folder", [] { std::filesystem::create_directory("folder"); }, "is a folder, not a file"},
+      {"socket", [] { BindSocket("socket"); }, "is not a regular file, left as it is"},
+      {"full", [] { std::filesystem::create_symlink("/dev/full", "full"); }, "is not a regular file, left as it is"},
+      {"dangling", [] { std::filesystem::create_symlink("nowhere", "dangling"); }, "is a link to nothing, left as it is"},
+  };
+  std::ofstream("source.txt") << "@0\ntext\n";
+  for (const Case& c : cases) {
+    c.make();
+    const std::string kind = KindOf(c.name);
+    const std::set<std::string> entries = Entries();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(scenario::WriteScenarioFile("source.txt", c.name, 0)) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.name) + ": " + c.said + "\n");
+    EXPECT_EQ(KindOf(c.name), kind) << c.name;
+    EXPECT_EQ(Entries(), entries) << c.name << ": something was left beside it";
+  }
+  EXPECT_EQ(std::filesystem::read_symlink("full"), "/dev/full");
+}
+
+// A link to a file is written through: the file it names gets the new bytes
+// (readable as a file made by the user would be), the link stays.
+TEST_F(Writer, WritesThroughALinkToAFile) {
+  std::filesystem::create_directory("data");
+  std::ofstream("data/SCENARIO.111") << "old";
+  std::filesystem::create_symlink("data/SCENARIO.111", "SCENARIO.111");
+  std::ofstream("source.txt") << "@0\ntext\n";
+  const std::set<std::string> entries = Entries("data");
+
+  ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111", 0));
+  EXPECT_TRUE(std::filesystem::is_symlink("SCENARIO.111"));
+  EXPECT_EQ(ReadWholeFile("data/SCENARIO.111").size(), size_t(kScenarioRecordBytes));
+  EXPECT_EQ(Entries("data"), entries);
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat written;
+  ASSERT_EQ(stat("data/SCENARIO.111", &written), 0);
+  EXPECT_EQ(written.st_mode & 0777, 0666 & ~mask);
+}
+
+// A write that fails (here a file size limit, as a full disk would) leaves the
+// old file whole and no temporary beside it.
+TEST_F(Writer, FailedWriteLeavesTheOldFileAsItWas) {
+  std::ofstream("old.txt") << "@0\nold\n";
+  std::ofstream("new.txt") << "@0\nnew\n";
+  ASSERT_TRUE(scenario::WriteScenarioFile("old.txt", "SCENARIO.111", 0));
+  const std::string before = ReadWholeFile("SCENARIO.111");
+  const std::set<std::string> entries = Entries();
+
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{100, RLIM_INFINITY};
+    signal(SIGXFSZ, SIG_IGN);
+    dup2(said[1], 2);
+    _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 && !scenario::WriteScenarioFile("new.txt", "SCENARIO.111", 0)
+              ? 0 : 1);
+  }
+  close(said[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, size_t(got));
+  close(said[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail: " << message;
+  EXPECT_EQ(message, "SCENARIO.111: cannot be written (File too large)\n");
+  EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
+  EXPECT_EQ(Entries(), entries);
 }
 
 // What the writer writes, the game's reader reads back as the source said.

@@ -4,7 +4,11 @@
 
 namespace testsupport {
 
-DeviceTest::DeviceTest() { script::Reset(); }
+// Tests read the call log; the device keeps it only when asked.
+DeviceTest::DeviceTest() {
+  script::Reset();
+  script::RecordCalls();
+}
 
 // The kit closes Log.txt here, before the folder goes.
 DeviceTest::~DeviceTest() { script::Reset(); }

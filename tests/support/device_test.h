@@ -13,7 +13,8 @@ namespace testsupport {
 class DeviceTest : public ::testing::Test {
  protected:
   // script::Reset() on the way in and on the way out, so subclasses need not
-  // call anything from their own SetUp or TearDown.
+  // call anything from their own SetUp or TearDown; the kit calls are
+  // recorded from the start (script::CallLog).
   DeviceTest();
   ~DeviceTest() override;
 

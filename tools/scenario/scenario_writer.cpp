@@ -1,9 +1,14 @@
 #include "tools/scenario/scenario_writer.h"
 
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -346,21 +351,79 @@ bool ReadCheckedSource(const std::string& sourcePath, int lastRecord, CheckedSou
   return refusals.empty();
 }
 
-// Writes `bytes` to `outputPath` through a temporary file and a rename.
-bool WriteOutput(const std::string& outputPath, const std::string& bytes) {
-  std::string temporary = outputPath + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::cerr << temporary << ": cannot be written\n";
-      std::remove(temporary.c_str());
-      return false;
-    }
+// Where the file goes: the output itself, or the file a link to it names.
+// Empty after saying why when the output is there and is not a regular file:
+// a FIFO, a device or a folder must not be replaced by a file.
+std::string ReplaceableTarget(const std::string& outputPath) {
+  struct stat seen;
+  if (lstat(outputPath.c_str(), &seen) != 0) {
+    if (errno == ENOENT) return outputPath;
+    std::cerr << outputPath << ": cannot be examined (" << std::strerror(errno) << ")\n";
+    return {};
   }
-  if (std::rename(temporary.c_str(), outputPath.c_str()) != 0) {
-    std::cerr << outputPath << ": cannot be replaced\n";
-    std::remove(temporary.c_str());
+  const bool link = S_ISLNK(seen.st_mode);
+  if (link && stat(outputPath.c_str(), &seen) != 0) {
+    std::cerr << outputPath << ": is a link to nothing, left as it is\n";
+    return {};
+  }
+  if (S_ISDIR(seen.st_mode)) {
+    std::cerr << outputPath << ": is a folder, not a file\n";
+    return {};
+  }
+  if (!S_ISREG(seen.st_mode)) {
+    std::cerr << outputPath << ": is not a regular file, left as it is\n";
+    return {};
+  }
+  if (!link) return outputPath;
+  char* resolved = realpath(outputPath.c_str(), nullptr);
+  if (!resolved) {
+    std::cerr << outputPath << ": cannot be examined (" << std::strerror(errno) << ")\n";
+    return {};
+  }
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Writes `bytes` beside the target under a fresh name and renames it over the
+// target only once it is whole and on the disk, so a failed write (a full
+// disk) leaves the old file as it was and no temporary behind.
+bool ReplaceFile(const std::string& outputPath, const std::string& bytes) {
+  const std::string target = ReplaceableTarget(outputPath);
+  if (target.empty()) return false;
+  std::string temporary = target + ".new.XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    std::cerr << outputPath << ": cannot be written (" << std::strerror(errno) << ")\n";
+    return false;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  bool written = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    std::cerr << outputPath << ": cannot be written (" << std::strerror(error) << ")\n";
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    std::cerr << outputPath << ": cannot be replaced (" << std::strerror(errno) << ")\n";
+    unlink(temporary.c_str());
     return false;
   }
   return true;
@@ -384,12 +447,12 @@ std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& head
 
 bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord) {
   CheckedSource checked;
-  return ReadCheckedSource(sourcePath, lastRecord, checked) && WriteOutput(outputPath, StoredFile(checked.byNumber));
+  return ReadCheckedSource(sourcePath, lastRecord, checked) && ReplaceFile(outputPath, StoredFile(checked.byNumber));
 }
 
 bool WriteRecordNames(const std::string& sourcePath, const std::string& headerPath, int lastRecord) {
   CheckedSource checked;
-  return ReadCheckedSource(sourcePath, lastRecord, checked) && WriteOutput(headerPath, NamesHeader(checked));
+  return ReadCheckedSource(sourcePath, lastRecord, checked) && ReplaceFile(headerPath, NamesHeader(checked));
 }
 
 }  // namespace scenario

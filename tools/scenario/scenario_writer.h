@@ -48,10 +48,13 @@ std::vector<Refusal> BuildScenarioFile(std::string_view source, std::string& fil
 std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& header,
                                       int lastRecord = kLastScenarioRecord);
 
-// Reads `sourcePath`, builds the file and writes it to `outputPath` through
-// a temporary file and a rename, so a refused source leaves the old file as
-// it was. Prints each refusal as "source:line: reason" to stderr. Answers
-// false when nothing was written.
+// Reads `sourcePath`, builds the file and writes it to `outputPath` (or the
+// file a link there names) through a temporary file beside it and a rename,
+// so a refused source or a failed write leaves the old file as it was. An
+// output that is there and is not a regular file (a FIFO, a device, a folder,
+// a socket) is refused and left alone. Prints each refusal as
+// "source:line: reason" or "output: reason" to stderr. Answers false when
+// nothing was written.
 bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath,
                        int lastRecord = kLastScenarioRecord);
 

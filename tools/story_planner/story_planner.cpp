@@ -32,7 +32,6 @@
 #include "game/story/story_rooms.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
-#include "kit/core/core.h"
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
 #include "replay/run_game.h"
@@ -746,14 +745,12 @@ struct Planner {
 };
 
 Planner* planner = nullptr;
-kitcore::CallObserver deviceObserver = nullptr;
 
-void Observe(kitcore::KitCall call, const char* detail) {
-  if (deviceObserver) deviceObserver(call, detail);
+void Observe(KitCall call) {
   if (!planner) return;
-  if (call == kitcore::KitCall::ReadAllKeys) planner->OnReadKeys();
-  if (call == kitcore::KitCall::WaitAnyKey) planner->OnWaitAnyKey();
-  if (call == kitcore::KitCall::FileOpenRead) planner->recordRead = true;
+  if (call == KitCall::ReadAllKeys) planner->OnReadKeys();
+  if (call == KitCall::WaitAnyKey) planner->OnWaitAnyKey();
+  if (call == KitCall::FileOpenRead) planner->recordRead = true;
 }
 
 }  // namespace
@@ -802,8 +799,7 @@ int main(int argc, char** argv) {
   }
   run.LearnRecords();
   planner = &run;
-  deviceObserver = kitcore::callObserver;
-  kitcore::callObserver = Observe;
+  script::OnKitCall(Observe);
   script::OnPresent([](int frame) {
     planner->OnPresent();
     TracePresent(frame);
