@@ -8,9 +8,6 @@
 #include "game/town/hero.h"
 #include "game/town/town_draw.h"
 
-constexpr int kNightFallsAfter = 999;    // old count of the frame night falls in
-constexpr int kDayReturnsAfter = 1999;   // old count of the frame day returns in
-
 static void PollTownKeys() {
   const int direction = PollDirection();
   if (direction != 0 && heroBlocked[direction - 1] == 0) StepHero(direction);

@@ -5,6 +5,10 @@
 constexpr int kTownWalkLength = 117;
 extern const int townWalkScript[kTownWalkLength];  // the prologue's walk to the church door
 
+// The day/night switch, by dayNightCounter before the frame's step.
+constexpr int kNightFallsAfter = 999;    // old count of the frame night falls in
+constexpr int kDayReturnsAfter = 1999;   // old count of the frame day returns in
+
 void RunTownLoop();                     // until the key reading fails, then a dissolve
 void TownWalkStep(const int* script);   // carries out the next entry of a walk script
 int EnterEventIfAny();                  // 0 no event, 1 a building was visited, 2 no roll

@@ -32,6 +32,7 @@
 #include "game/story/story_rooms.h"
 #include "game/town/town_draw.h"
 #include "game/town/town_layers.h"
+#include "game/town_loop.h"
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
 #include "replay/run_game.h"
@@ -231,7 +232,7 @@ std::optional<Plan> PlanFor(const std::string& golden) {
     // which night would fall; the day holds until the hammer is taken.
     Chapter1(plan);
     Chapter2(plan, kShortestBadgeOrder);
-    plan.push_back(TownAtCount(kBuildingRingHall, 999));
+    plan.push_back(TownAtCount(kBuildingRingHall, kNightFallsAfter));
     plan.push_back(Step(StepKind::Exit));  // the first visit's record shown, the hammer left
     plan.push_back(Stand(33, 22));          // a walk across the square: the day holds
     plan.push_back(Checkpoint("frozen"));
