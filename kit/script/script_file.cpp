@@ -4,7 +4,7 @@
 //   at 1200 press RETURN       key down at 1200 ms (also: release, tap)
 //   frame 300 release UP       key up once 300 frames have been presented
 //   frame 500 png shots/f500.png
-//   frame 500 state out/f500.txt   the game's state (see game_state.h)
+//   frame 500 state out/f500.txt   the game's state (see SetStateWriter)
 //   frame 9000 lose-keyboard
 // A tap holds the key for 100 ms ("at") or one frame ("frame"). CR, LF and
 // CR LF all end a line; a line may hold kMaxLineBytes.
