@@ -77,6 +77,10 @@ void EndStderrCapture(const char* during) {
   close(captured);
   stderrCopy = captured = -1;
   if (text.find_first_not_of("\n") == std::string::npos) return;
+  if (!logFile) {  // lost while they were taken: they belong on the terminal after all
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return;
+  }
   Line("stderr while %s:", during);
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);

@@ -114,19 +114,21 @@ int FileRead(int handle, void* buffer, int count) {
   NoteCall(KitCall::FileRead);
   auto file = openFiles.find(handle);
   if (file == openFiles.end() || !buffer || count < 0) return -1;
-  const long long at = lseek(handle, 0, SEEK_CUR);
+  // Where the read began, worked out only for a failure's line.
+  auto startedAt = [handle](int done) { return static_cast<long long>(lseek(handle, 0, SEEK_CUR)) - done; };
   int done = 0;
   while (done < count) {
     ssize_t got = read(handle, static_cast<char*>(buffer) + done, count - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      NoteFailedRead(file->second, at, done, count, errno);
+      const int error = errno;
+      NoteFailedRead(file->second, startedAt(done), done, count, error);
       return done > 0 ? done : -1;
     }
     if (got == 0) break;
     done += static_cast<int>(got);
   }
-  if (done < count) NoteFailedRead(file->second, at, done, count, 0);
+  if (done < count) NoteFailedRead(file->second, startedAt(done), done, count, 0);
   return done;
 }
 

@@ -368,7 +368,7 @@ uint64_t RandomSeed() { return 12345; }
 void PrepareAudio() { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
 
 void SoundStarted(const char* file) {
-  sounds.push_back(SoundPlay{file ? file : "", static_cast<uint32_t>(nowMs), frames});
+  if (recordingCalls) sounds.push_back(SoundPlay{file ? file : "", static_cast<uint32_t>(nowMs), frames});
 }
 
 }  // namespace kitdevice

@@ -66,8 +66,8 @@ int FrontBufferDraws();
 const uint16_t* BackPixels();    // 640x480 RGB565, row-major
 const uint16_t* FrontPixels();
 uint16_t PixelAt(bool front, int x, int y);
-// From now until Reset, every kit operation is kept for CallLog and every
-// random draw for RandomDraws. Off in a fresh process, so a long replay keeps
+// From now until Reset, every kit operation is kept for CallLog, every random
+// draw for RandomDraws and every clip started for SoundsPlayed. Off in a fresh process, so a long replay keeps
 // nothing; the test fixtures turn it on.
 void RecordCalls();
 // Every kit operation by name, in call order (clock reads and draws excluded

@@ -219,14 +219,13 @@ bool hangUpHandled = false;
 void NoteHangUp(int) { hangUp = 1; }
 
 void HandleHangUp() {
-  struct sigaction before;
-  if (sigaction(SIGHUP, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;  // nohup keeps it
+  if (sigaction(SIGHUP, nullptr, &hangUpBefore) != 0 || hangUpBefore.sa_handler == SIG_IGN) return;  // nohup keeps it
   struct sigaction action{};
   action.sa_handler = NoteHangUp;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   hangUp = 0;
-  hangUpHandled = sigaction(SIGHUP, &action, &hangUpBefore) == 0;
+  hangUpHandled = sigaction(SIGHUP, &action, nullptr) == 0;
 }
 
 void RestoreHangUp() {

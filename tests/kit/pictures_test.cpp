@@ -192,7 +192,10 @@ TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
   // colours used, bit masks after the header and the largest size are good.
   WriteBytes("top_down.bmp", patched("good.bmp", 22, le32(uint32_t(-8))));
   WriteBytes("palette16.bmp", bmpOf(8, 0, 16, palette16, 54 + 16 * 4));
-  WriteBytes("masks.bmp", bmpOf(16, 3, 0, le32(0xf800) + le32(0x07e0) + le32(0x001f), 66));
+  // Rows stored from the bottom: pixel (7,7) is the first row's last, red by the masks.
+  std::string masks = bmpOf(16, 3, 0, le32(0xf800) + le32(0x07e0) + le32(0x001f), 66);
+  masks.replace(66 + 7 * 2, 2, le16(0xf800));
+  WriteBytes("masks.bmp", masks);
   WriteBmp("largest.bmp", 1024, 1024, [](int, int) { return kRed; });
   for (const char* file : {"good.bmp", "good.png", "top_down.bmp", "palette16.bmp", "masks.bmp", "largest.bmp"}) {
     ImageHandle handle = 0;
@@ -200,7 +203,7 @@ TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
     SelectDrawTarget(kBackBuffer);
     ClearDrawTarget();
     DrawImage(0, 0, handle, 0);
-    EXPECT_EQ(Back(7, 7), std::string(file) == "masks.bmp" ? 0 : Packed(kRed)) << file;
+    EXPECT_EQ(Back(7, 7), Packed(kRed)) << file;
   }
 }
 

@@ -231,6 +231,12 @@ TEST_F(SoundTest, EveryStartIsReportedWithTheFileAsNamed) {
   std::vector<std::string> files;
   for (const script::SoundPlay& play : script::SoundsPlayed()) files.push_back(play.file);
   EXPECT_EQ(files, (std::vector<std::string>{"varnholt\\hit.wav", "varnholt\\door.wav", "varnholt\\hit.wav"}));
+
+  // Unrecorded, as in a long replay: the clip still starts, nothing is kept.
+  script::Reset();
+  ASSERT_EQ(InitKit(), 0);
+  EXPECT_EQ(PlaySoundClip(MakeClip("varnholt\\door.wav", 200), 1, 1), 0);
+  EXPECT_TRUE(script::SoundsPlayed().empty());
 }
 
 TEST_F(SoundTest, HandlesTheKitNeverMadePlayNothing) {
