@@ -212,7 +212,7 @@ TEST_F(Writer, NamesEveryLabelledRecordByItsNumber) {
   EXPECT_NE(header.find("constexpr int kScenarioRecordCount = 4;"), std::string::npos) << header;
 
   std::ofstream("source.txt", std::ios::binary) << source;
-  ASSERT_TRUE(scenario::WriteRecordNames("source.txt", "names.h", 3));
+  ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111", 3, "names.h"));
   EXPECT_EQ(ReadWholeFile("names.h"), header);
 }
 
@@ -254,15 +254,17 @@ TEST_F(Writer, WritesThroughALinkToAFile) {
   std::ofstream("source.txt") << "@0\ntext\n";
   const std::set<std::string> entries = Entries("data");
 
-  ASSERT_TRUE(scenario::WriteScenarioFile("source.txt", "SCENARIO.111", 0));
+  // A mask that leaves more than mkstemp's 0600, so the mode shows it was set.
+  const mode_t mask = umask(022);
+  const bool written = scenario::WriteScenarioFile("source.txt", "SCENARIO.111", 0);
+  umask(mask);
+  ASSERT_TRUE(written);
   EXPECT_TRUE(std::filesystem::is_symlink("SCENARIO.111"));
   EXPECT_EQ(ReadWholeFile("data/SCENARIO.111").size(), size_t(kScenarioRecordBytes));
   EXPECT_EQ(Entries("data"), entries);
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat written;
-  ASSERT_EQ(stat("data/SCENARIO.111", &written), 0);
-  EXPECT_EQ(written.st_mode & 0777, 0666 & ~mask);
+  struct stat mode;
+  ASSERT_EQ(stat("data/SCENARIO.111", &mode), 0);
+  EXPECT_EQ(mode.st_mode & 0777, 0644u);
 }
 
 // A write that fails (here a file size limit, as a full disk would) leaves the

@@ -1,6 +1,7 @@
 // scenario_writer SOURCE OUTPUT [NAMES]: writes the scenario file from its
 // source and, when NAMES is given, the header that names its records.
 #include <iostream>
+#include <string>
 
 #include "tools/scenario/scenario_writer.h"
 
@@ -9,6 +10,6 @@ int main(int argc, char** argv) {
     std::cerr << "usage: scenario_writer SOURCE OUTPUT [NAMES]\n";
     return 2;
   }
-  if (!scenario::WriteScenarioFile(argv[1], argv[2])) return 1;
-  return argc == 3 || scenario::WriteRecordNames(argv[1], argv[3]) ? 0 : 1;
+  const std::string names = argc == 4 ? argv[3] : "";
+  return scenario::WriteScenarioFile(argv[1], argv[2], scenario::kLastScenarioRecord, names) ? 0 : 1;
 }

@@ -185,9 +185,10 @@ Source ParseSource(std::string_view source) {
   return parsed;
 }
 
-std::string RecordRange(int first, int last, const char* one, const char* many) {
-  return first == last ? "record " + std::to_string(first) + one
-                       : "records " + std::to_string(first) + " to " + std::to_string(last) + many;
+// "record 3 is" or "records 3 to 5 are".
+std::string RecordRange(int first, int last) {
+  return first == last ? "record " + std::to_string(first) + " is"
+                       : "records " + std::to_string(first) + " to " + std::to_string(last) + " are";
 }
 
 // Every number from 0 to `lastRecord` (or the highest) once, in order; a gap is
@@ -218,13 +219,13 @@ std::vector<const Record*> CheckNumbering(const Source& parsed, int lastRecord, 
   int expected = 0;
   for (const Record* record : byNumber) {
     if (record->number > expected) {
-      refusals.push_back({record->sourceLine, RecordRange(expected, record->number - 1, " is", " are") +
+      refusals.push_back({record->sourceLine, RecordRange(expected, record->number - 1) +
                                                   " missing before record " + std::to_string(record->number)});
     }
     expected = record->number + 1;
   }
   if (!parsed.records.empty() && expected <= lastRecord) {
-    refusals.push_back({parsed.lastLine, RecordRange(expected, lastRecord, " is", " are") +
+    refusals.push_back({parsed.lastLine, RecordRange(expected, lastRecord) +
                                              " missing at the end: is the source cut short?"});
   }
   return byNumber;
@@ -445,14 +446,12 @@ std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& head
   return refusals;
 }
 
-bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord) {
+bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord,
+                       const std::string& namesPath) {
   CheckedSource checked;
-  return ReadCheckedSource(sourcePath, lastRecord, checked) && ReplaceFile(outputPath, StoredFile(checked.byNumber));
-}
-
-bool WriteRecordNames(const std::string& sourcePath, const std::string& headerPath, int lastRecord) {
-  CheckedSource checked;
-  return ReadCheckedSource(sourcePath, lastRecord, checked) && ReplaceFile(headerPath, NamesHeader(checked));
+  if (!ReadCheckedSource(sourcePath, lastRecord, checked)) return false;
+  if (!ReplaceFile(outputPath, StoredFile(checked.byNumber))) return false;
+  return namesPath.empty() || ReplaceFile(namesPath, NamesHeader(checked));
 }
 
 }  // namespace scenario

@@ -54,12 +54,9 @@ std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& head
 // output that is there and is not a regular file (a FIFO, a device, a folder,
 // a socket) is refused and left alone. Prints each refusal as
 // "source:line: reason" or "output: reason" to stderr. Answers false when
-// nothing was written.
+// nothing was written. With `namesPath`, the header of record names is
+// written there the same way, from the same reading.
 bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath,
-                       int lastRecord = kLastScenarioRecord);
-
-// The same for the header of record names.
-bool WriteRecordNames(const std::string& sourcePath, const std::string& headerPath,
-                      int lastRecord = kLastScenarioRecord);
+                       int lastRecord = kLastScenarioRecord, const std::string& namesPath = "");
 
 }  // namespace scenario
