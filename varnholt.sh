@@ -11,8 +11,9 @@ what=${1:-play}
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libfreetype-dev zlib1g-dev libgtest-dev libmp3lame-dev xfonts-shinonome fonts-unifont)
-# The tests also encode MP3 and Ogg Vorbis clips with Debian's encoders.
-test_packages=(lame sox libsox-fmt-base)
+# The tests also encode MP3 and Ogg Vorbis clips with Debian's encoders; CI's
+# include check and the data benchmark are Python.
+test_packages=(lame sox libsox-fmt-base python3)
 
 install_missing() {
   local missing=()

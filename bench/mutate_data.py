@@ -15,7 +15,7 @@ way, with absurd sample rates and bare tags, and clips of nearly ten minutes;
 a FIFO, a folder or /dev/zero in place of a data file; a damaged SCENARIO.111,
 one cut to less than two records, /proc/self/mem in its place; damaged
 scenario sources; a FIFO, a folder, a socket or a device (a link to /dev/full,
-and /dev/full itself when run as root) as the scenario writer's output;
+and a device node of its own when run as root) as the scenario writer's output;
 damaged key scripts (and ones that ask for a picture that cannot be
 written).
 
@@ -87,7 +87,7 @@ def game_folder(build, scratch, replace=None):
 
 def put(path, how):
     """how: bytes to write, or 'fifo', 'folder', 'zero', 'full' (a link to /dev/full), 'socket',
-    'mem' (the reading process's own memory)."""
+    'mem' (the reading process's own memory), 'device' (a node like /dev/full; root only)."""
     if how == "fifo":
         os.mkfifo(path)
     elif how == "folder":
@@ -99,6 +99,8 @@ def put(path, how):
             s.bind(path)
     elif how == "mem":
         os.symlink("/proc/self/mem", path)
+    elif how == "device":
+        os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 7))  # as /dev/full
     else:
         with open(path, "wb") as f:
             f.write(how)
@@ -255,18 +257,28 @@ def scenario_file_mutations(build, rng, count):
         yield "SCENARIO.111", bad
 
 
-def writer_run(build, source):
+def writer_in_scratch(build, source, output_how=None):
+    """Runs the scenario writer on `source` in a scratch folder, with `output_how` (see put) in place of its
+    output OUT.111 when given. Answers (measured, stderr, output's kind before, after, what it left beside)."""
     scratch = tempfile.mkdtemp(prefix="mutate_")
     try:
         put(os.path.join(scratch, "scenario.txt"), source)
+        target = os.path.join(scratch, "OUT.111")
+        if output_how is not None:
+            put(target, output_how)
+        before, entries = kind_of(target), set(os.listdir(scratch))
         measured = run([os.path.join(build, "tools", "scenario", "scenario_writer"), "scenario.txt", "OUT.111"],
                        scratch)
-        err = read(os.path.join(scratch, "stderr.txt"))
-        refused = measured[3] == 1 and err.startswith(b"scenario.txt") and not os.path.exists(
-            os.path.join(scratch, "OUT.111"))
-        return Result(measured, b"", err, refused)
+        left = set(os.listdir(scratch)) - entries - {"stdout.txt", "stderr.txt", "time.txt", "OUT.111"}
+        return measured, read(os.path.join(scratch, "stderr.txt")), before, kind_of(target), left
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def writer_run(build, source):
+    measured, err, _, after, _ = writer_in_scratch(build, source)
+    refused = measured[3] == 1 and err.startswith(b"scenario.txt") and after == "missing"
+    return Result(measured, b"", err, refused)
 
 
 def kind_of(path):
@@ -279,33 +291,17 @@ def kind_of(path):
 
 
 def output_run(build, source, how):
-    """The scenario writer on a good source, with `how` in place of its output; '/dev/full' writes to the device
-    itself (as root, a writer that replaced what is not a file would turn it into a file: it is put back)."""
-    scratch = tempfile.mkdtemp(prefix="mutate_")
-    try:
-        put(os.path.join(scratch, "scenario.txt"), source)
-        output = how if how.startswith("/") else "OUT.111"
-        if output == "OUT.111":
-            put(os.path.join(scratch, output), how)
-        target = os.path.join(scratch, output)
-        before, entries = kind_of(target), set(os.listdir(scratch))
-        measured = run([os.path.join(build, "tools", "scenario", "scenario_writer"), "scenario.txt", output], scratch)
-        err = read(os.path.join(scratch, "stderr.txt"))
-        left = set(os.listdir(scratch)) - entries - {"stdout.txt", "stderr.txt", "time.txt"}
-        refused = measured[3] == 1 and err.startswith(output.encode()) and kind_of(target) == before and not left
-        return Result(measured, b"", err, refused)
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
-        if how == "/dev/full" and kind_of(how) != stat.S_IFCHR:
-            print("    /dev/full was replaced: putting the device back")
-            os.remove(how)
-            os.mknod(how, stat.S_IFCHR | 0o666, os.makedev(1, 7))
+    """The scenario writer on a good source, with `how` in place of its output; refused when it says so, names
+    the output, and leaves it as it was with nothing beside it."""
+    measured, err, before, after, left = writer_in_scratch(build, source, how)
+    refused = measured[3] == 1 and err.startswith(b"OUT.111") and after == before and not left
+    return Result(measured, b"", err, refused)
 
 
 def output_mutations():
     yield from ["fifo", "folder", "socket", "full"]
     if os.geteuid() == 0:
-        yield "/dev/full"
+        yield "device"  # a device node of its own in the scratch folder, never the machine's
 
 
 def source_mutations(good, rng, count):
