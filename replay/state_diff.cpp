@@ -76,6 +76,16 @@ std::string Joined(const std::vector<std::string>& values, size_t from, size_t c
 
 std::string Values(const Line* line) { return line ? Joined(line->values, 0, line->values.size()) : "(no line)"; }
 
+// How storyVars[index] is named: "kStoryMoney", "kStoryInventory + 3", or "11".
+std::string StoryIndexName(int index) {
+  for (const StoryName& named : storyNames) {
+    if (index < named.index || index >= named.index + named.count) continue;
+    if (index == named.index) return named.name;
+    return std::string(named.name) + " + " + std::to_string(index - named.index);
+  }
+  return std::to_string(index);
+}
+
 void StoryDifferences(const Line& expected, const Line& got, std::vector<std::string>& out) {
   const size_t common = std::min(expected.values.size(), got.values.size());
   for (size_t k = 0; k < common; ++k) {
@@ -106,15 +116,6 @@ void RecordDifferences(const Line& expected, const Line& got, std::vector<std::s
 }
 
 }  // namespace
-
-std::string StoryIndexName(int index) {
-  for (const StoryName& named : storyNames) {
-    if (index < named.index || index >= named.index + named.count) continue;
-    if (index == named.index) return named.name;
-    return std::string(named.name) + " + " + std::to_string(index - named.index);
-  }
-  return std::to_string(index);
-}
 
 std::vector<std::string> StateDifferences(const std::string& expected, const std::string& got) {
   const std::vector<Line> expectedLines = Lines(expected);

@@ -13,7 +13,4 @@ namespace replay {
 // Empty when the texts are the same.
 std::vector<std::string> StateDifferences(const std::string& expected, const std::string& got);
 
-// How the state text names storyVars[index]: "kStoryMoney", "kStoryInventory + 3", or "11".
-std::string StoryIndexName(int index);
-
 }  // namespace replay
