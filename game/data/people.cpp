@@ -45,8 +45,6 @@ constexpr NpcRecord people[kPersonCount] = {
     {256,  80, citizen2Pictures, &personFacing[kPersonRecluse]},
 };
 // clang-format on
-static_assert(sizeof personFacing / sizeof personFacing[0] == kPersonCount);
-static_assert(sizeof people / sizeof people[0] == kPersonCount);
 
 // Every row in the order of Person: each points at its own facing.
 static constexpr bool EachPointsAtItsOwnFacing() {

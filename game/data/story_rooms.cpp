@@ -55,7 +55,6 @@ const RoomPlan storyRooms[kStoryRoomCount] = {
 #undef OWN_WALLS
 #undef NOBODY
 #undef ONE
-static_assert(sizeof storyRooms / sizeof storyRooms[0] == kStoryRoomCount);
 
 #define BADGE_HOUSE_ROOMS(house, entrance, resident) \
   {BadgeHouseEntrance<house>, entrance}, {BadgeHouseRoom<house>, resident}, {BadgeHouseDone<house>, resident}

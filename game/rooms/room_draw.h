@@ -39,7 +39,7 @@ enum RoomLayoutName : int {
 
 // Beside each layout the wall rule that holds the hero inside its walls.
 // clang-format off
-constexpr int layoutWallRules[kRoomLayoutCount] = {
+inline constexpr int layoutWallRules[kRoomLayoutCount] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,  // the plain walls' own rules
     kRingRule,                                              // the ring hall: the ring
     17, 18,                                                 // held at the open edge too

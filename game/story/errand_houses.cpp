@@ -8,6 +8,7 @@
 #include "game/screen/message_window.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
+#include "game/story/house_events.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_rooms.h"
@@ -50,12 +51,6 @@ void DrawOnePersonHouse(int house) {
   PresentRoomFrame();
 }
 
-void NothingMoreEvent() {
-  BeginRoomEvent();
-  ShowScenario(kRecordNothingMore);
-  roomEventState = kRoomEventNone;
-}
-
 // The pilgrim's two records, then the counter through the value that makes the
 // rebuild install the house's done handler, then on to the value that opens the next house.
 void ErrandDoneEvent(int firstRecord, int secondRecord, int passingCount) {
@@ -73,7 +68,7 @@ void ErrandDoneEvent(int firstRecord, int secondRecord, int passingCount) {
 void ErrandHouseFirst() {
   DrawFirstPilgrimHouse();
   if (roomEventState == kStateFirstPerson) {
-    NothingMoreEvent();
+    RunOneRecordEvent(kRecordNothingMore);
   } else if (roomEventState == kStateSecondPerson) {
     BeginRoomEvent();
     ShowScenario(kRecordHouseholderPointsToPilgrim);
@@ -88,13 +83,13 @@ void ErrandHouseSecond() {
   if (roomEventState == kStateFirstPerson) {
     ErrandDoneEvent(kRecordFirstPilgrim, kRecordFirstPilgrimSendsOn, kErrandsFirstPilgrimDone);
   } else if (roomEventState == kStateSecondPerson) {
-    NothingMoreEvent();
+    RunOneRecordEvent(kRecordNothingMore);
   }
 }
 
 void ErrandHouseDone() {
   DrawFirstPilgrimHouse();
-  if (roomEventState == kStateFirstPerson || roomEventState == kStateSecondPerson) NothingMoreEvent();
+  if (roomEventState == kStateFirstPerson || roomEventState == kStateSecondPerson) RunOneRecordEvent(kRecordNothingMore);
 }
 
 void ErrandHouseSecondPilgrim() {
@@ -106,7 +101,7 @@ void ErrandHouseSecondPilgrim() {
 
 void ErrandHouseSecondPilgrimDone() {
   DrawOnePersonHouse(kRoomSecondPilgrimHouse);
-  if (roomEventState == kStateFirstPerson) NothingMoreEvent();
+  if (roomEventState == kStateFirstPerson) RunOneRecordEvent(kRecordNothingMore);
 }
 
 void ErrandHouseThirdPilgrim() {
@@ -118,5 +113,5 @@ void ErrandHouseThirdPilgrim() {
 
 void ErrandHouseThirdPilgrimDone() {
   DrawOnePersonHouse(kRoomThirdPilgrimHouse);
-  if (roomEventState == kStateFirstPerson) NothingMoreEvent();
+  if (roomEventState == kStateFirstPerson) RunOneRecordEvent(kRecordNothingMore);
 }

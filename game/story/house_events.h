@@ -1,4 +1,5 @@
-// The one-record event that the houses' residents and closed doors share.
+// The one-record event that the residents, the pilgrims done with their
+// errand and the closed doors share.
 #pragma once
 
 #include "game/rooms/room_loop.h"

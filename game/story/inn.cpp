@@ -8,6 +8,7 @@
 #include "game/screen/status_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
+#include "game/story/house_events.h"
 #include "game/story/people.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_rooms.h"
@@ -37,9 +38,7 @@ void DrawInnRoom() {
 // Neither closed door leads anywhere. True when the event ran.
 bool ClosedDoorEvent() {
   if (roomEventState != kStateClosedDoor) return false;
-  BeginRoomEvent();
-  ShowScenario(kRecordLockedDoor);
-  roomEventState = kRoomEventNone;
+  RunOneRecordEvent(kRecordLockedDoor);
   return true;
 }
 

@@ -32,32 +32,35 @@ void DrawHero() {
   DrawImage(heroX, heroY, heroHurtPictures[picture], 1);
 }
 
+// One pass over this frame's key states: the first held direction other than
+// lastDir becomes lastDir and heroFacing and is answered; 0 when there is none.
+static int TakeNewDirection() {
+  for (const DirectionKeys& keys : directionKeys) {
+    const bool pressed = keyState[keys.cursorKey] != 0 || keyState[keys.padKey] != 0;
+    if (!pressed || keys.direction == lastDir) continue;
+    lastDir = keys.direction;
+    heroFacing = keys.direction;
+    return keys.direction;
+  }
+  return 0;
+}
+
 int PollDirection() {
   for (;;) {
     if (MsSinceStamp() >= stepIntervalMs) return 0;
-    for (const DirectionKeys& keys : directionKeys) {
-      const bool pressed = keyState[keys.cursorKey] != 0 || keyState[keys.padKey] != 0;
-      if (!pressed || keys.direction == lastDir) continue;
-      lastDir = keys.direction;
-      heroFacing = keys.direction;
-      return keys.direction;
-    }
+    if (const int direction = TakeNewDirection()) return direction;
     lastDir = kDirNone;
   }
 }
 
 void PollBattleKeys() {
   while (MsSinceStamp() < stepIntervalMs) {
-    for (const DirectionKeys& keys : directionKeys) {
-      const int direction = keys.direction;
-      if (keyState[keys.cursorKey] + keyState[keys.padKey] == 0 || direction == lastDir) continue;
-      lastDir = direction;
-      heroFacing = direction;
-      if (heroBlocked[direction - 1] != 1) StepHeroInRoom(direction);
-      heroMoveDir = direction;
-      heroStep ^= 1;
-      return;
-    }
+    const int direction = TakeNewDirection();
+    if (direction == 0) continue;  // unlike the town poll, an empty pass leaves lastDir
+    if (heroBlocked[direction - 1] != 1) StepHeroInRoom(direction);
+    heroMoveDir = direction;
+    heroStep ^= 1;
+    return;
   }
 }
 

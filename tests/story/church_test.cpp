@@ -22,12 +22,11 @@
 #include "game/town/town_layers.h"
 #include "game/town_loop.h"
 #include "kit/script/script_device.h"
+#include "tests/story/building_test.h"
 #include "tests/support/game_test.h"
-#include "tests/scenario/scenario_fixture.h"
 
 namespace {
 
-constexpr int kRecordCount = 60;
 constexpr int kChurchDoorRow = 29;  // the one cell of kBuildingChurch
 constexpr int kChurchDoorCol = 26;
 
@@ -53,9 +52,7 @@ class ChurchVisit : public gametest::GameTest {
     gametest::StartKit();
     textColour = PackColor(255, 255, 255);
     script::ReleaseAll();
-    std::vector<fixture::RawRecord> records(kRecordCount);
-    for (int n = 0; n < kRecordCount; ++n) records[n][0] = "R" + std::to_string(n);
-    fixture::WriteRawScenario(records);
+    roomvisit::WriteNumberedScenario();
 
     // The rest of the story stays at its start values unless a test says.
     heroTownRow = kChurchDoorRow;

@@ -129,7 +129,7 @@ TEST_F(RingHallTest, AfterTheFirstVisitTheHallIsShutAtNight) {
   EXPECT_EQ(currentRoom, &RingHallRoom);
 }
 
-TEST_F(RingHallTest, TheGlitteringSpotShowsRecord9EveryTimeAndGivesNothing) {
+TEST_F(RingHallTest, TheGlitteringSpotSaysNothingIsThereEveryTimeAndGivesNothing) {
   storyVars[kStoryStage] = 1;
   eventTable = Chapter1Table;
   ASSERT_EQ(roomvisit::OpenBuildingAt(kSpotRow, kSpotCol), kEventEnter);

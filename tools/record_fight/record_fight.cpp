@@ -81,5 +81,9 @@ int main(int argc, char** argv) {
       << prefix.rdbuf() << "# The fight, as record_fight played it.\n"
       << changes.str();
   std::printf("exit status %d after %d frames\n", status, script::FramesPresented());
-  return out ? 0 : 1;
+  out.close();
+  // The goldens' rewrite trusts this status.
+  if (!prefix) std::fprintf(stderr, "cannot read %s\n", argv[1]);
+  if (!out) std::fprintf(stderr, "cannot write %s\n", argv[2]);
+  return prefix && out ? 0 : 1;
 }

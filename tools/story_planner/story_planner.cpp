@@ -827,5 +827,10 @@ int main(int argc, char** argv) {
   out << "# " << golden << ": written by story_planner; to make it again, in build/game:\n"
       << "#   " << command << "\n";
   for (const std::string& line : run.lines) out << line << "\n";
+  out.close();
+  if (!out) {  // the goldens' rewrite trusts this status
+    std::fprintf(stderr, "cannot write %s\n", outPath.c_str());
+    return 1;
+  }
   return status == 1 || status == 0 ? 0 : 1;
 }
