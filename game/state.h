@@ -127,28 +127,37 @@ extern ImageHandle counterPatches[4];  // panel background behind the counters
 extern signed char messageLines[kMessageLineCount][kMessageLineBytes];
 
 // ---- Story and health ---------------------------------------------------
-// Indices of storyVars; the start values and the meaning of each value are
-// in data/story_start.cpp. Indices not named here are unused and stay 0.
-constexpr int kStoryInventory = 0;       // 0-6: the inventory slots, item codes
+// Indices of storyVars, each with the number of entries it names (a run of
+// slots or houses); the start values and the meaning of each value are in
+// data/story_start.cpp. Indices not named here are unused and stay 0. One
+// list, so that whatever names the entries (the state's differences) knows
+// every index.
 constexpr int kInventorySlots = 7;
-constexpr int kStoryMoney = 7;
-constexpr int kStoryStage = 8;           // stage within the chapter; 0 the prologue
-constexpr int kStoryInnRest = 9;         // 1 only during the inn's rebuild
-constexpr int kStoryRingHall = 10;       // ring hall state 0-3
-constexpr int kStoryGlitterSpot = 12;    // the glittering spot is open while 0
-constexpr int kStoryErrands = 14;        // chapter-1 errand chain, 0-7
-constexpr int kStoryBadgeHouses = 18;    // 18-24: the seven badge houses, in the order of their codes
 constexpr int kBadgeHouseCount = 7;
-constexpr int kStoryMarkedHouse = 25;    // the marked house: 0 closed, 1 open, 2 visited
-constexpr int kStoryBadgesVisited = 27;  // badge houses visited, 0-7
-constexpr int kStoryTimeFrozen = 28;     // the day/night count stands while not 0
-constexpr int kStoryMarkerShown = 29;    // the town marker blinks while not 0
-constexpr int kStoryChapter3Done = 30;   // houses of chapter 3 visited, 0-3
-constexpr int kStoryChapter3Houses = 31; // 31-33: the smithy, the witness's house, the locked house
 constexpr int kChapter3HouseCount = 3;
-constexpr int kStoryChapter = 38;        // 1 to 3
-constexpr int kStoryRoomCol = 39;        // the hero's cell in roomGrid
-constexpr int kStoryRoomRow = 40;
+// clang-format off
+#define FOR_EACH_STORY_INDEX(apply)                                                                             \
+  apply(kStoryInventory,       0, kInventorySlots)      /* the inventory slots, item codes */                   \
+  apply(kStoryMoney,           7, 1)                                                                            \
+  apply(kStoryStage,           8, 1)                    /* stage within the chapter; 0 the prologue */          \
+  apply(kStoryInnRest,         9, 1)                    /* 1 only during the inn's rebuild */                   \
+  apply(kStoryRingHall,       10, 1)                    /* ring hall state 0-3 */                               \
+  apply(kStoryGlitterSpot,    12, 1)                    /* the glittering spot is open while 0 */               \
+  apply(kStoryErrands,        14, 1)                    /* chapter-1 errand chain, 0-7 */                       \
+  apply(kStoryBadgeHouses,    18, kBadgeHouseCount)     /* the badge houses, in the order of their codes */     \
+  apply(kStoryMarkedHouse,    25, 1)                    /* the marked house: 0 closed, 1 open, 2 visited */     \
+  apply(kStoryBadgesVisited,  27, 1)                    /* badge houses visited, 0-7 */                         \
+  apply(kStoryTimeFrozen,     28, 1)                    /* the day/night count stands while not 0 */            \
+  apply(kStoryMarkerShown,    29, 1)                    /* the town marker blinks while not 0 */                \
+  apply(kStoryChapter3Done,   30, 1)                    /* houses of chapter 3 visited, 0-3 */                  \
+  apply(kStoryChapter3Houses, 31, kChapter3HouseCount)  /* the smithy, the witness's house, the locked house */ \
+  apply(kStoryChapter,        38, 1)                    /* 1 to 3 */                                            \
+  apply(kStoryRoomCol,        39, 1)                    /* the hero's cell in roomGrid */                       \
+  apply(kStoryRoomRow,        40, 1)
+// clang-format on
+#define DEFINE_STORY_INDEX(name, index, count) constexpr int name = index;
+FOR_EACH_STORY_INDEX(DEFINE_STORY_INDEX)
+#undef DEFINE_STORY_INDEX
 constexpr int kRoomEntrance = 2;         // the entrance is roomGrid[2][2]
 extern int storyVars[kStoryVarCount];
 extern int heroHealth;                 // 100 at the start; 0 ends the game
@@ -157,7 +166,7 @@ extern int heroHurtBy[3];              // assassin k hurt the hero this frame
 // ---- Buildings ------------------------------------------------------------
 extern EventTable eventTable;                          // the active table
 extern RoomHandler roomGrid[kRoomGridSize][kRoomGridSize];  // [row][column]
-extern RoomHandler currentRoom;                        // the room shown
+extern RoomHandler currentRoom;                        // the room shown; null in the town
 extern PresentHook presentHook;                        // how rooms present
 extern int roomWalkActive;    // 1 while the prologue's room walk runs
 extern int roomEventState;    // 0 none, 1/2 a contact, -1 a continuation

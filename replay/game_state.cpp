@@ -3,29 +3,37 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/battle/battle_loop.h"
+#include "game/screen/message_window.h"
 #include "game/screen/scenario_format.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
+#include "game/story/people.h"
+#include "game/story/story_rooms.h"
 #include "kit/script/script_device.h"
 
 namespace replay {
-
-static_assert(script::kScenarioRecordSize == kScenarioRecordBytes);
 
 struct NamedTable {
   EventTable table;
   const char* name;
 };
-static const NamedTable kTables[] = {
-    {PrologueTable, "PrologueTable"}, {Chapter1Table, "Chapter1Table"},
-    {Chapter2Table, "Chapter2Table"}, {Chapter3Table, "Chapter3Table"},
-    {EndingTable, "EndingTable"},     {NightTable, "NightTable"},
-};
+#define NAMED_TABLE(table) {table, #table},
+static const NamedTable kTables[] = {FOR_EACH_EVENT_TABLE(NAMED_TABLE)};
+#undef NAMED_TABLE
 
 static std::string TableName(EventTable table) {
   for (const NamedTable& named : kTables)
     if (named.table == table) return named.name;
   return table ? "unknown" : "none";
+}
+
+// The loop now running: a battle, a room by its handler, or the town.
+static std::string ShownName() {
+  if (battleLayout != nullptr) return "battle";
+  if (currentRoom == nullptr) return "town";
+  const HandlerRoom* row = FindHandlerRoom(currentRoom);
+  return row ? row->name : "unknown";
 }
 
 GameState ReadGameState(std::optional<int> exit) {
@@ -42,6 +50,8 @@ GameState ReadGameState(std::optional<int> exit) {
   state.night = isNight;
   state.dayCount = dayNightCounter;
   state.table = TableName(eventTable);
+  state.shown = ShownName();
+  state.people.assign(personFacing, personFacing + kPersonCount);
   state.story.assign(storyVars, storyVars + kStoryVarCount);
   state.records = script::RecordsRead();
   return state;
@@ -64,6 +74,8 @@ std::string StateText(const GameState& s) {
   text += Joined("night", {s.night});
   text += Joined("daycount", {s.dayCount});
   text += "table " + s.table + "\n";
+  text += "shown " + s.shown + "\n";
+  text += Joined("people", s.people);
   text += Joined("story", s.story);
   text += Joined("records", s.records);
   return text;
@@ -80,6 +92,9 @@ bool WriteGameState(const std::string& path, std::optional<int> exit) {
 
 static bool WriteRunningState(const std::string& path) { return WriteGameState(path); }
 
-void UseGameStateWriter() { script::SetStateWriter(WriteRunningState); }
+void SetUpGameState() {
+  script::SetStateWriter(WriteRunningState);
+  script::CountRecordReads(scenarioFileName, kScenarioRecordBytes);
+}
 
 }  // namespace replay

@@ -21,18 +21,22 @@ struct GameState {
   int night = 0;
   int dayCount = 0;              // dayNightCounter
   std::string table;             // the active event table's function name, or "none"
+  std::string shown;             // the room handler running by its name, "town" or "battle"
+  std::vector<int> people;       // personFacing, by Person
   std::vector<int> story;        // storyVars, all of them
-  std::vector<int> records;      // RecordsRead()
+  std::vector<int> records;      // RecordsRead() of the scenario file
   bool operator==(const GameState&) const = default;
 };
 
 GameState ReadGameState(std::optional<int> exit = std::nullopt);
 // One line each: exit, frames, clock, town, room, facing, health, night,
-// daycount, table, story, records (see README).
+// daycount, table, shown, people, story, records (see README).
 std::string StateText(const GameState& state);
 bool WriteGameState(const std::string& path, std::optional<int> exit = std::nullopt);
-// Lets the key script's `frame N state FILE` write through WriteGameState.
-// RunGame does it; a test that runs game code another way may call it.
-void UseGameStateWriter();
+// Sets the script device up for the state: the key script's `frame N state
+// FILE` writes through WriteGameState, and the game's reads of its scenario
+// file count as records (the `records` line). RunGame does it, and so does
+// every game test fixture after the device's Reset, which ends the counting.
+void SetUpGameState();
 
 }  // namespace replay

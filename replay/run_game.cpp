@@ -7,7 +7,7 @@
 namespace replay {
 
 int RunGame() {
-  UseGameStateWriter();
+  SetUpGameState();
   int status = script::kNoExit;
   int ended = script::RunUntilExit([&status] { status = GameMain(nullptr, nullptr, nullptr, 0); });
   return ended == script::kNoExit ? status : ended;

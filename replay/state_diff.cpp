@@ -1,44 +1,32 @@
 #include "replay/state_diff.h"
 
 #include <algorithm>
+#include <span>
 #include <sstream>
 
 #include "game/state.h"
+#include "game/story/people.h"
 
 namespace replay {
 
 namespace {
 
-// Every named index of storyVars; a run of indices under one name (the
+// The name of an entry of a line, or of a run of entries under one name (the
 // inventory slots, the badge houses, the houses of chapter 3) by its length.
-struct StoryName {
+struct IndexName {
   int index;
   int count;
   const char* name;
 };
-#define STORY_INDEX(name, count) {name, count, #name}
-// clang-format off
-const StoryName storyNames[] = {
-    STORY_INDEX(kStoryInventory, kInventorySlots),
-    STORY_INDEX(kStoryMoney, 1),
-    STORY_INDEX(kStoryStage, 1),
-    STORY_INDEX(kStoryInnRest, 1),
-    STORY_INDEX(kStoryRingHall, 1),
-    STORY_INDEX(kStoryGlitterSpot, 1),
-    STORY_INDEX(kStoryErrands, 1),
-    STORY_INDEX(kStoryBadgeHouses, kBadgeHouseCount),
-    STORY_INDEX(kStoryMarkedHouse, 1),
-    STORY_INDEX(kStoryBadgesVisited, 1),
-    STORY_INDEX(kStoryTimeFrozen, 1),
-    STORY_INDEX(kStoryMarkerShown, 1),
-    STORY_INDEX(kStoryChapter3Done, 1),
-    STORY_INDEX(kStoryChapter3Houses, kChapter3HouseCount),
-    STORY_INDEX(kStoryChapter, 1),
-    STORY_INDEX(kStoryRoomCol, 1),
-    STORY_INDEX(kStoryRoomRow, 1),
-};
-// clang-format on
-#undef STORY_INDEX
+// Every named index of storyVars, from the game's own list.
+#define STORY_INDEX_NAME(name, index, count) {index, count, #name},
+const IndexName storyNames[] = {FOR_EACH_STORY_INDEX(STORY_INDEX_NAME)};
+#undef STORY_INDEX_NAME
+
+// Every person by its name in the order of Person.
+#define PERSON_NAME(person, facing) {person, 1, #person},
+const IndexName personNames[] = {FOR_EACH_PERSON(PERSON_NAME)};
+#undef PERSON_NAME
 
 constexpr size_t kRecordsShown = 8;  // records quoted from the first that differs
 
@@ -76,9 +64,10 @@ std::string Joined(const std::vector<std::string>& values, size_t from, size_t c
 
 std::string Values(const Line* line) { return line ? Joined(line->values, 0, line->values.size()) : "(no line)"; }
 
-// How storyVars[index] is named: "kStoryMoney", "kStoryInventory + 3", or "11".
-std::string StoryIndexName(int index) {
-  for (const StoryName& named : storyNames) {
+// How entry `index` of a line is named: "kStoryMoney", "kStoryInventory + 3",
+// or "11" for one without a name.
+std::string IndexNameOf(std::span<const IndexName> names, int index) {
+  for (const IndexName& named : names) {
     if (index < named.index || index >= named.index + named.count) continue;
     if (index == named.index) return named.name;
     return std::string(named.name) + " + " + std::to_string(index - named.index);
@@ -86,15 +75,17 @@ std::string StoryIndexName(int index) {
   return std::to_string(index);
 }
 
-void StoryDifferences(const Line& expected, const Line& got, std::vector<std::string>& out) {
+// Each entry that differs by its name, "story[kStoryMoney] expected 200, got 150".
+void NamedDifferences(const std::string& key, std::span<const IndexName> names, const Line& expected,
+                      const Line& got, std::vector<std::string>& out) {
   const size_t common = std::min(expected.values.size(), got.values.size());
   for (size_t k = 0; k < common; ++k) {
     if (expected.values[k] == got.values[k]) continue;
-    out.push_back("story[" + StoryIndexName(static_cast<int>(k)) + "] expected " + expected.values[k] + ", got " +
-                  got.values[k]);
+    out.push_back(key + "[" + IndexNameOf(names, static_cast<int>(k)) + "] expected " + expected.values[k] +
+                  ", got " + got.values[k]);
   }
   if (expected.values.size() != got.values.size())
-    out.push_back("story expected " + std::to_string(expected.values.size()) + " entries, got " +
+    out.push_back(key + " expected " + std::to_string(expected.values.size()) + " entries, got " +
                   std::to_string(got.values.size()));
 }
 
@@ -131,7 +122,9 @@ std::vector<std::string> StateDifferences(const std::string& expected, const std
     const Line* g = Find(gotLines, key);
     if (e && g && e->values == g->values) continue;
     if (e && g && key == "story") {
-      StoryDifferences(*e, *g, out);
+      NamedDifferences(key, storyNames, *e, *g, out);
+    } else if (e && g && key == "people") {
+      NamedDifferences(key, personNames, *e, *g, out);
     } else if (e && g && key == "records") {
       RecordDifferences(*e, *g, out);
     } else {

@@ -66,4 +66,5 @@ void RunBattleLoop() {
   SpinUntilSinceStamp(kSceneChangePauseMs);
   heroX = kHeroTownX;
   heroY = kHeroTownY;
+  battleLayout = nullptr;  // the town again
 }

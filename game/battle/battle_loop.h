@@ -4,9 +4,10 @@
 #include "game/rooms/room_draw.h"
 
 // ---- The battle's room, set up by SetUpBattle ------------------------------------
-extern const RoomLayout* battleLayout;   // the latest battle's room; null before the first
-extern int battleWallRule;               // its wall rule, the same number as the layout
+extern const RoomLayout* battleLayout;   // the battle's room while one runs; null in the town
+extern int battleWallRule;               // its wall rule, the same number as the layout; kept after
 
 // Returns when the hero has walked off the room, with the town cell moved
-// that way, or when the key reading failed; ends the game at health 0.
+// that way, or when the key reading failed (battleLayout null again); ends the
+// game at health 0.
 void RunBattleLoop();

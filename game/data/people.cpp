@@ -1,29 +1,23 @@
-// The people of the story's buildings and the facing each starts with.
+// The people of the story's buildings: their places and sheets, and the facing each keeps.
 #include "game/story/people.h"
 
 #include "game/state.h"
 
-// clang-format off
-int personFacing[kPersonCount] = {
-    kDirUp,     // kPersonBishop
-    kDirLeft,   // kPersonInnkeeper
-    kDirRight,  // kPersonFirstPilgrim
-    kDirDown,   // kPersonHouseholder
-    kDirUp,     // kPersonSecondPilgrim
-    kDirLeft,   // kPersonThirdPilgrim
-    kDirUp,     // kPersonBadgeResident1
-    kDirRight,  // kPersonBadgeResident2
-    kDirDown,   // kPersonBadgeResident3
-    kDirLeft,   // kPersonBadgeResident4
-    kDirRight,  // kPersonBadgeResident5
-    kDirUp,     // kPersonBadgeResident6
-    kDirUp,     // kPersonBadgeResident7
-    kDirDown,   // kPersonMarkedHouseResident
-    kDirRight,  // kPersonSmith
-    kDirLeft,   // kPersonWitness
-    kDirUp,     // kPersonRecluse
-};
+// Sized by the people and filled from their list, so no person lacks a facing.
+#define START_FACING(person, facing) facing,
+int personFacing[kPersonCount] = {FOR_EACH_PERSON(START_FACING)};
+constexpr int startFacings[] = {FOR_EACH_PERSON(START_FACING)};
+#undef START_FACING
+// A facing outside 1-4 would draw a picture outside the person's sheet.
+static constexpr bool EveryStartFacingIsADirection() {
+  for (int facing : startFacings) {
+    if (facing < kDirUp || facing > kDirLeft) return false;
+  }
+  return true;
+}
+static_assert(EveryStartFacingIsADirection());
 
+// clang-format off
 constexpr NpcRecord people[kPersonCount] = {
     //  x    y   pictures          facing
     {304,  96, bishopPictures,   &personFacing[kPersonBishop]},

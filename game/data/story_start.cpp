@@ -34,3 +34,21 @@ static_assert(kStoryInventory + kInventorySlots == kStoryMoney);
 static_assert(kStoryBadgeHouses + kBadgeHouseCount == kStoryMarkedHouse);
 static_assert(kStoryChapter3Houses + kChapter3HouseCount == 34);
 static_assert(kStoryRoomRow == kStoryVarCount - 1);
+
+// The named runs in order, none overlapping the next, all inside storyVars.
+struct StoryIndexRun {
+  int index;
+  int count;
+};
+#define STORY_INDEX_RUN(name, index, count) {index, count},
+constexpr StoryIndexRun storyIndexRuns[] = {FOR_EACH_STORY_INDEX(STORY_INDEX_RUN)};
+#undef STORY_INDEX_RUN
+static constexpr bool RunsFollowInOrderInsideTheStory() {
+  int next = 0;
+  for (const StoryIndexRun& run : storyIndexRuns) {
+    if (run.index < next || run.count < 1) return false;
+    next = run.index + run.count;
+  }
+  return next <= kStoryVarCount;
+}
+static_assert(RunsFollowInOrderInsideTheStory());

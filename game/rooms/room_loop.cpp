@@ -127,6 +127,7 @@ void RunRoomLoop() {
   // heroFacing keeps the way he walked out.
   heroX = kHeroTownX;
   heroY = kHeroTownY;
+  currentRoom = nullptr;  // the town again: no room is shown
 }
 
 void BeginRoomEvent() {

@@ -18,7 +18,8 @@ constexpr int kRoomEventSecond = 2;     // a second person or a closed door
 constexpr int kRoomEventContinue = -1;
 
 // Runs room frames until the hero walks off an open edge (the town cell moves
-// that way) or the key reading fails; leaves the hero at (304,128).
+// that way) or the key reading fails; leaves the hero at (304,128) and no
+// current room.
 void RunRoomLoop();
 
 // The room frame's key poll: one move of 8 px or one push, from keyState.

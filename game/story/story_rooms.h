@@ -48,6 +48,7 @@ constexpr int kClosedDoorsMax = 2;
 
 // One room. Sides are direction codes; 0 is no side.
 struct RoomPlan {
+  int room;                               // StoryRoom: its own index, checked
   int layout;                             // of roomLayouts
   int wallRule;
   int people[kRoomPeopleMax];             // Person, in drawing order; kNobody for none
@@ -60,10 +61,20 @@ struct RoomPlan {
 extern const RoomPlan storyRooms[kStoryRoomCount];
 
 // Every room handler with the room it draws: what the story planner and the
-// tests read to know the room shown by currentRoom.
+// tests read to know the room shown by currentRoom, and the handler's name in
+// the code, for what names the room shown (the state's `shown` line).
 struct HandlerRoom {
   RoomHandler handler;
-  int room;  // StoryRoom
+  int room;          // StoryRoom
+  const char* name;  // made from the handler itself
 };
 constexpr int kRoomHandlerCount = 58;
 extern const HandlerRoom handlerRooms[kRoomHandlerCount];
+
+// The row of `handler` in handlerRooms; nullptr for a handler it lacks.
+inline const HandlerRoom* FindHandlerRoom(RoomHandler handler) {
+  for (const HandlerRoom& row : handlerRooms) {
+    if (row.handler == handler) return &row;
+  }
+  return nullptr;
+}

@@ -56,7 +56,9 @@ static std::string music;
 static std::function<void(int)> presentHook;
 static std::function<int(int)> randomChoice;
 static std::vector<RandomDraw> randomDraws;
-static std::set<int> scenarioHandles;  // open handles of SCENARIO.111
+static std::string countedFile;  // the file whose reads count as records; "" for none
+static long countedRecordSize = 0;
+static std::set<int> countedHandles;  // its open handles
 static std::vector<int> records;
 static StateWriter stateWriter = nullptr;
 static int failedWrites = 0;
@@ -112,21 +114,22 @@ static int ObserveRandom(int n, int answer) {
   return answer;
 }
 
-static bool IsScenarioFile(const char* path) {
+static bool IsCountedFile(const char* path) {
+  if (countedFile.empty()) return false;
   std::string name = std::filesystem::path(path ? path : "").filename().string();
-  return strcasecmp(name.c_str(), "SCENARIO.111") == 0;
+  return strcasecmp(name.c_str(), countedFile.c_str()) == 0;
 }
 
 static void ObserveFile(kitcore::FileEvent event, int handle, long offset, const char* path) {
   switch (event) {
     case kitcore::FileEvent::Opened:
-      if (IsScenarioFile(path)) scenarioHandles.insert(handle);
+      if (IsCountedFile(path)) countedHandles.insert(handle);
       break;
     case kitcore::FileEvent::SeekFromStart:
-      if (scenarioHandles.count(handle) && offset >= 0 && offset % kScenarioRecordSize == 0)
-        records.push_back(static_cast<int>(offset / kScenarioRecordSize));
+      if (countedHandles.count(handle) && offset >= 0 && offset % countedRecordSize == 0)
+        records.push_back(static_cast<int>(offset / countedRecordSize));
       break;
-    case kitcore::FileEvent::Closed: scenarioHandles.erase(handle); break;
+    case kitcore::FileEvent::Closed: countedHandles.erase(handle); break;
   }
 }
 
@@ -170,6 +173,10 @@ void SetStateWriter(StateWriter writer) { stateWriter = writer; }
 
 void ChooseRandom(std::function<int(int n)> choose) { randomChoice = std::move(choose); }
 std::vector<RandomDraw> RandomDraws() { return randomDraws; }
+void CountRecordReads(const std::string& fileName, long recordSize) {
+  countedFile = recordSize > 0 ? std::filesystem::path(fileName).filename().string() : "";
+  countedRecordSize = recordSize;
+}
 std::vector<int> RecordsRead() { return records; }
 
 void FailWindowMode(bool fail) { failWindowMode = fail; }
@@ -277,7 +284,9 @@ void Reset() {
   presentHook = nullptr;
   randomChoice = nullptr;
   randomDraws.clear();
-  scenarioHandles.clear();
+  countedFile.clear();
+  countedRecordSize = 0;
+  countedHandles.clear();
   records.clear();
   failedWrites = 0;
   kitcore::ResetScreen();

@@ -80,9 +80,12 @@ struct SoundPlay {
 };
 std::vector<SoundPlay> SoundsPlayed();
 std::string MusicStarted();  // file passed to StartMusic, "" if none
-// Every scenario record the game read (shown or asked), in order: the game
-// reads record N at offset N * kScenarioRecordSize of SCENARIO.111.
-constexpr long kScenarioRecordSize = 250;
+// From now until Reset, the reads of the file named `fileName` (the name in
+// any folder, in any case) count by records of `recordSize` bytes: a seek
+// from its start to offset N * recordSize is record N read. The game's side
+// names the file (replay/ its scenario file); a size of 0 or less counts none.
+void CountRecordReads(const std::string& fileName, long recordSize);
+// Every record read while counted, in order.
 std::vector<int> RecordsRead();
 
 // Called after every present with the frame count; lets a test look at
@@ -112,9 +115,9 @@ constexpr int kNoExit = -1000;
 
 // Ends the kit if it is open and puts the device and the kit core back as a
 // fresh process has them: clock, frames, schedules, held keys, keyboard,
-// failure switches, call (no longer recorded), sound and record logs, failed
-// writes, hooks, limit, random seed and choice, buffers, pictures and open
-// files. Every test fixture calls it.
+// failure switches, call (no longer recorded), sound and record logs (no file
+// counted), failed writes, hooks, limit, random seed and choice, buffers,
+// pictures and open files. Every test fixture calls it.
 void Reset();
 
 // Writes the game's state to `path`; set by replay/game_state.h when the game

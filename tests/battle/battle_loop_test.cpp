@@ -131,6 +131,7 @@ TEST_F(BattleLoopTest, WalkingOffASideEndsTheBattleOnTheNextCellThatWay) {
     EXPECT_EQ(heroTownRow, 20 + c.rowStep);
     EXPECT_EQ(heroTownCol, 20 + c.colStep);
     EXPECT_EQ((Place{heroX, heroY}), (Place{304, 128}));
+    EXPECT_EQ(battleLayout, nullptr) << "the town again: no battle room";
   }
 }
 

@@ -249,7 +249,11 @@ TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
   StartMusic("x.mp3", 3);
   GetClockMs(0);
   PresentFrame();
-  FileOpenRead("SCENARIO.111");
+  WriteBytes("records.bin", std::string(40, 'r'));
+  script::CountRecordReads("records.bin", 10);
+  const int counted = FileOpenRead("records.bin");
+  FileSeek(counted, 20, kSeekFromStart);
+  ASSERT_EQ(script::RecordsRead(), std::vector<int>{2});
   script::FailInit(true);
   script::FailWindowMode(true);
 
@@ -284,6 +288,9 @@ TEST_F(ScriptDeviceTest, ResetLeavesNothingOfTheTestBefore) {
   DrawRect(0, 0, 1, 1, PackColor(255, 255, 255), 1);
   EXPECT_EQ(script::PixelAt(false, 0, 0), 0xFFFF) << "no tint left";
   EXPECT_TRUE(script::RecordsRead().empty());
+  const int again = FileOpenRead("records.bin");
+  FileSeek(again, 30, kSeekFromStart);
+  EXPECT_TRUE(script::RecordsRead().empty()) << "no file is counted until named again";
 }
 
 TEST_F(ScriptDeviceTest, ChosenRandomAnswersAreClampedAndEveryDrawIsRecorded) {
@@ -299,10 +306,12 @@ TEST_F(ScriptDeviceTest, ChosenRandomAnswersAreClampedAndEveryDrawIsRecorded) {
                                        {5, 5}, {7, 0}, {10, 5}, {0, 0}, {-3, 0}, {1000000, drawn}}));
 }
 
-// Records by the offset the game seeks to in SCENARIO.111, whatever folder
-// it is named with, and nothing from other files.
-TEST_F(ScriptDeviceTest, RecordsReadAreTheScenarioFileSeeksByRecord) {
-  WriteBytes("SCENARIO.111", std::string(script::kScenarioRecordSize * 4, 'x'));
+// Records by the offset read from the start of the file the device was told
+// to count, whatever folder or case it is named with, and nothing from other
+// files or from seeks between records.
+TEST_F(ScriptDeviceTest, RecordsReadAreTheSeeksByRecordInTheFileNamed) {
+  constexpr long kSize = 100;
+  WriteBytes("LOG.DAT", std::string(kSize * 4, 'x'));
   WriteBytes("other.bin", std::string(1000, 'y'));
   auto read = [](const char* name, long offset) {
     const int file = FileOpenRead(name);
@@ -313,10 +322,14 @@ TEST_F(ScriptDeviceTest, RecordsReadAreTheScenarioFileSeeksByRecord) {
     FileRead(file, bytes, 4);
     FileClose(file);
   };
-  read("SCENARIO.111", 750);
-  read("other.bin", 250);  // likely the same descriptor as the file before
-  read(".\\SCENARIO.111", 0);
-  read("SCENARIO.111", 250);
+  read("LOG.DAT", 300);
+  EXPECT_TRUE(script::RecordsRead().empty()) << "no file is counted until one is named";
+  script::CountRecordReads("log.dat", kSize);  // a name in any case
+  read("LOG.DAT", 300);
+  read("other.bin", 100);  // likely the same descriptor as the file before
+  read(".\\LOG.DAT", 0);
+  read("LOG.DAT", 150);  // between two records
+  read("LOG.DAT", 100);
   EXPECT_EQ(script::RecordsRead(), (std::vector<int>{3, 0, 1}));
 }
 

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "game/battle/battle_loop.h"
+#include "game/rooms/room_draw.h"
 #include "game/screen/message_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
+#include "game/story/people.h"
+#include "game/story/room_handlers.h"
 #include "kit/script/script_device.h"
 #include "replay/game_state.h"
 #include "tests/support/files.h"
@@ -30,6 +34,9 @@ TEST_F(GameStateTest, TextHoldsEveryLineInOrder) {
   isNight = 1;
   dayNightCounter = 321;
   eventTable = Chapter2Table;
+  currentRoom = ChurchNaveRoom;
+  personFacing[kPersonInnkeeper] = kDirDown;
+  personFacing[kPersonRecluse] = kDirRight;
   storyVars[kStoryMoney] = 150;
   LoadScenarioRecord(3);
   LoadScenarioRecord(12);
@@ -47,6 +54,8 @@ TEST_F(GameStateTest, TextHoldsEveryLineInOrder) {
             "night 1\n"
             "daycount 321\n"
             "table Chapter2Table\n"
+            "shown ChurchNaveRoom\n"
+            "people 1 2 3 2 1 4 1 3 2 4 3 1 1 2 3 4 3\n"
             "story 1 0 0 0 0 0 0 150 0 0 0 0 0 0 0 0 0 0 2 2 2 2 2 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 1 2 2\n"
             "records 3 12\n");
   EXPECT_EQ(replay::ReadGameState(1).exit, 1);
@@ -64,6 +73,30 @@ TEST_F(GameStateTest, TableIsNamedAsTheGameNamesItsFunction) {
   for (const auto& c : cases) {
     eventTable = c.table;
     EXPECT_EQ(replay::ReadGameState().table, c.name);
+  }
+}
+
+void SomeOtherRoom() {}
+
+// The room loop leaves no current room and the battle loop no battle room
+// behind them, so what is set says which loop runs.
+TEST_F(GameStateTest, ShownIsTheRoomHandlerRunningByItsNameTheTownOrABattle) {
+  const struct {
+    RoomHandler room;
+    bool battle;
+    const char* name;
+  } cases[] = {
+      {nullptr, false, "town"},
+      {BishopRoomWaiting, false, "BishopRoomWaiting"},
+      {BadgeHouseRoom<kBuildingBadgeHouse3>, false, "BadgeHouseRoom<kBuildingBadgeHouse3>"},
+      {ChapterThreeDone<kBuildingLockedHouse>, false, "ChapterThreeDone<kBuildingLockedHouse>"},
+      {SomeOtherRoom, false, "unknown"},
+      {nullptr, true, "battle"},
+  };
+  for (const auto& c : cases) {
+    currentRoom = c.room;
+    battleLayout = c.battle ? &roomLayouts[kLayoutStoneRoom] : nullptr;
+    EXPECT_EQ(replay::ReadGameState().shown, c.name);
   }
 }
 

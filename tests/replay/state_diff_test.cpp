@@ -1,5 +1,5 @@
 // What a failing golden prints: only the lines that differ, story entries by
-// the names of their indices.
+// the names of their indices, people by theirs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/state.h"
+#include "game/story/people.h"
 #include "replay/game_state.h"
 #include "replay/state_diff.h"
 
@@ -25,6 +26,8 @@ replay::GameState SomeState() {
   state.health = 100;
   state.dayCount = 321;
   state.table = "Chapter1Table";
+  state.shown = "town";
+  state.people.assign(kPersonCount, kDirUp);
   state.story.assign(kStoryVarCount, 0);
   state.story[kStoryMoney] = 200;
   state.records = {3, 12, 40, 41, 50};
@@ -37,7 +40,7 @@ struct DiffCase {
   std::vector<std::string> lines;
 };
 
-TEST(StateDiff, PrintsOnlyTheLinesThatDifferWithStoryEntriesByName) {
+TEST(StateDiff, PrintsOnlyTheLinesThatDifferWithStoryEntriesAndPeopleByName) {
   // clang-format off
   const DiffCase cases[] = {
       {"same", [](replay::GameState&) {}, {}},
@@ -61,6 +64,14 @@ TEST(StateDiff, PrintsOnlyTheLinesThatDifferWithStoryEntriesByName) {
       {"entries without a name",
        [](replay::GameState& s) { s.story[kStoryRingHall + 1] = 5; s.story[kStoryChapter3Houses + kChapter3HouseCount] = 6; },
        {"story[11] expected 0, got 5", "story[34] expected 0, got 6"}},
+      {"the room shown", [](replay::GameState& s) { s.shown = "BishopRoomWaiting"; },
+       {"shown expected town, got BishopRoomWaiting"}},
+      {"people by name",
+       [](replay::GameState& s) { s.people[kPersonBishop] = kDirDown; s.people[kPersonRecluse] = kDirLeft; },
+       {"people[kPersonBishop] expected 1, got 2", "people[kPersonRecluse] expected 1, got 4"}},
+      {"a short people line",
+       [](replay::GameState& s) { s.people.pop_back(); },
+       {"people expected 17 entries, got 16"}},
       {"a short story line",
        [](replay::GameState& s) { s.story.pop_back(); },
        {"story expected 41 entries, got 40"}},

@@ -55,7 +55,7 @@ class BadgeHousesTest : public BuildingTest {
     personFacing[kPersonMarkedHouseResident] = kDirDown;
     eventTable = Chapter2Table;
   }
-  static const HouseCase& House(int house) { return kHouses[house - kBuildingBadgeHouse1]; }
+  static const HouseCase& House(int house) { return HouseIn(kHouses, house); }
 
   // Enters the house and pushes up against its resident from right below.
   static Records VisitResident(const HouseCase& h) {

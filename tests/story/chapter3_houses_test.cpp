@@ -46,7 +46,7 @@ class Chapter3HousesTest : public BuildingTest {
     personFacing[kPersonRecluse] = kDirUp;
     eventTable = Chapter3Table;
   }
-  static const HouseCase& House(int house) { return kHouses[house - kBuildingSmithy]; }
+  static const HouseCase& House(int house) { return HouseIn(kHouses, house); }
   // Pushes down into the locked house's door, which stands in its bottom wall.
   static Records PushTheShutDoor() {
     roomvisit::StandInRoom(kRoomEntrance, kRoomEntrance, 304, 216);

@@ -266,6 +266,10 @@ TEST_P(ChurchEdges, LeavingTheEntranceByAnOpenEdgeStepsOntoThatTownCell) {
   storyVars[kStoryStage] = 1;
   heroArrivalDir = c.arrivalDir;
   script::Press(c.key);
+  std::vector<RoomHandler> roomsPresented;
+  script::OnPresent([&roomsPresented](int) {
+    if (roomsPresented.empty() || roomsPresented.back() != currentRoom) roomsPresented.push_back(currentRoom);
+  });
 
   EXPECT_EQ(script::RunUntilExit([] { EnterEventIfAny(); }), script::kNoExit);
 
@@ -273,7 +277,8 @@ TEST_P(ChurchEdges, LeavingTheEntranceByAnOpenEdgeStepsOntoThatTownCell) {
   EXPECT_EQ(heroTownCol, c.col);
   EXPECT_EQ(heroX, kHeroTownX);
   EXPECT_EQ(heroY, kHeroTownY);
-  EXPECT_EQ(currentRoom, ChurchEntranceRoom);
+  EXPECT_EQ(roomsPresented, std::vector<RoomHandler>{ChurchEntranceRoom}) << "the entrance alone, then out";
+  EXPECT_EQ(currentRoom, nullptr) << "no room is shown in the town";
   EXPECT_TRUE(shown.empty());
 }
 

@@ -1,6 +1,9 @@
 // What the house suites know of a house, and the push that visits its resident.
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/rooms/contacts.h"
@@ -22,6 +25,16 @@ struct HouseCase {
   int resident;           // Person
   Records records;        // the visit's records
 };
+
+// The row of building code `house` in a suite's table; a code the table
+// lacks fails the test by that code.
+template <size_t kCount>
+const HouseCase& HouseIn(const HouseCase (&houses)[kCount], int house) {
+  for (const HouseCase& h : houses) {
+    if (h.house == house) return h;
+  }
+  throw std::out_of_range("no row for building code " + std::to_string(house));
+}
 
 // Puts the hero next to the person on the side `key` pushes from and pushes
 // once: the records shown.

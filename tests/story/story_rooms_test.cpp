@@ -99,7 +99,8 @@ class StoryRooms : public BuildingTest {
   }
 
   static std::string Row(int row) {
-    return "handlerRooms[" + std::to_string(row) + "], room " + std::to_string(handlerRooms[row].room);
+    return "handlerRooms[" + std::to_string(row) + "] " + handlerRooms[row].name + ", room " +
+           std::to_string(handlerRooms[row].room);
   }
 };
 
@@ -153,7 +154,12 @@ TEST_F(StoryRooms, EachBadgeResidentFirstFacesTheHeroComingInByTheDoor) {
                           : room.doorSide == kDirDown ? kDirUp
                           : room.doorSide == kDirLeft ? kDirRight
                                                       : kDirLeft;
-    EXPECT_EQ(personFacing[room.people[0]], walkingIn) << "room " << house;
+    const int resident = room.people[0];
+    if (resident < 0 || resident >= kPersonCount) {
+      ADD_FAILURE() << "room " << house << " has no resident (person " << resident << ")";
+      continue;
+    }
+    EXPECT_EQ(personFacing[resident], walkingIn) << "room " << house;
   }
 }
 
@@ -162,7 +168,9 @@ TEST_F(StoryRooms, EachBadgeResidentFirstFacesTheHeroComingInByTheDoor) {
 // one they install.
 TEST_F(StoryRooms, TheEventTablesInstallEveryHandlerOfTheTableAndNoOther) {
   std::set<RoomHandler> installed;
-  const EventTable tables[] = {PrologueTable, Chapter1Table, Chapter2Table, Chapter3Table, EndingTable, NightTable};
+#define TABLE(table) table,
+  const EventTable tables[] = {FOR_EACH_EVENT_TABLE(TABLE)};
+#undef TABLE
   for (EventTable table : tables) {
     for (int row = 0; row < kTownSize; ++row) {
       for (int column = 0; column < kTownSize; ++column) {

@@ -11,7 +11,7 @@ namespace gametest {
 
 GameTest::GameTest() {
   ResetGameGlobals();
-  replay::UseGameStateWriter();
+  replay::SetUpGameState();
 }
 
 static void PutLittleEndian(std::string& out, uint32_t value, int bytes) {

@@ -21,8 +21,9 @@ using testsupport::ScratchFolder;
 using testsupport::WriteBmp;
 
 // A DeviceTest whose game globals are back at their start values
-// (ResetGameGlobals), with the key script's `frame N state` writing the
-// game's state. Every game test fixture derives from it.
+// (ResetGameGlobals), set up for the game's state (replay::SetUpGameState:
+// the key script's `frame N state` writes it, the scenario's records are
+// counted). Every game test fixture derives from it.
 class GameTest : public testsupport::DeviceTest {
  protected:
   GameTest();

@@ -179,6 +179,7 @@ struct FirstDraw {
   PresentHook hook = nullptr;
   int heroX = 0, heroY = 0;
   int room = 0;
+  RoomHandler current = nullptr;
   int dissolvedFront = 0;  // pixel of the front buffer's map area
 } firstDraw;
 
@@ -189,6 +190,7 @@ void EntranceRoom() {
     firstDraw.heroX = heroX;
     firstDraw.heroY = heroY;
     firstDraw.room = storyVars[kStoryRoomCol] * 10 + storyVars[kStoryRoomRow];
+    firstDraw.current = currentRoom;
     firstDraw.dissolvedFront = script::PixelAt(true, 300, 100);
   }
   presentHook();
@@ -213,12 +215,13 @@ TEST_F(TownLoopTest, EnteringDissolvesThenDrawsTheEntranceAtTheEdge) {
   script::LoseKeyboardAtFrame(script::FramesPresented() + 2);
   EXPECT_EQ(EnterEventIfAny(), 1);
   EXPECT_EQ(firstDraw.room, 22);
+  EXPECT_EQ(firstDraw.current, EntranceRoom);
   EXPECT_EQ(firstDraw.heroX, 304);  // walked in downwards: the top edge
   EXPECT_EQ(firstDraw.heroY, 0);
   EXPECT_EQ(firstDraw.hook, FlipReturnZero);
   EXPECT_EQ(firstDraw.dissolvedFront, 0);
   EXPECT_EQ(presentHook, PresentFrame);
-  EXPECT_EQ(currentRoom, EntranceRoom);
+  EXPECT_EQ(currentRoom, nullptr) << "the room loop is over: no room is shown";
 }
 
 TEST_F(TownLoopTest, EventAnswersOtherThanEnterOpenNothing) {

@@ -253,9 +253,8 @@ std::optional<Plan> PlanFor(const std::string& golden) {
 
 // The plan of the room a handler draws; nullptr for a handler the table lacks.
 const RoomPlan* RoomOfHandler(RoomHandler handler) {
-  for (const HandlerRoom& row : handlerRooms)
-    if (row.handler == handler) return &storyRooms[row.room];
-  return nullptr;
+  const HandlerRoom* row = FindHandlerRoom(handler);
+  return row ? &storyRooms[row->room] : nullptr;
 }
 
 // The touch test of the game (TouchSide) for the hero at (x, y) and a thing at
@@ -471,7 +470,10 @@ struct Planner {
   // step's person, or the room's first person, or its item.
   static std::optional<std::array<int, 2>> PushTarget(const Step& step, const RoomPlan& room) {
     const int person = step.person != kNobody ? step.person : room.people[0];
-    if (person != kNobody) return std::array<int, 2>{people[person].x, people[person].y};
+    if (person != kNobody) {
+      if (person < 0 || person >= kPersonCount) return std::nullopt;  // no one of the people
+      return std::array<int, 2>{people[person].x, people[person].y};
+    }
     if (room.item != nullptr) return std::array<int, 2>{room.item->x, room.item->y};
     return std::nullopt;
   }
