@@ -5,7 +5,7 @@
 
 // ---- The battle's room, set up by SetUpBattle ------------------------------------
 extern const RoomLayout* battleLayout;   // the latest battle's room; null before the first
-extern int battleWallRule;               // its wall rule, the same number as the layout
+extern int battleWallRule;               // its wall rule: the layout's own
 
 // Returns when the hero has walked off the room, with the town cell moved
 // that way, or when the key reading failed; ends the game at health 0.
