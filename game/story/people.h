@@ -6,26 +6,38 @@
 
 #include "game/rooms/contacts.h"
 
+// One list makes Person and personNames.
+#define FOR_EACH_PERSON(apply)                                                                  \
+  apply(kPersonBishop)               /* the church, under the bishop's room's top wall */       \
+  apply(kPersonInnkeeper)                                                                       \
+  apply(kPersonFirstPilgrim)         /* the householder's house: the pilgrim who stays there */ \
+  apply(kPersonHouseholder)                                                                     \
+  apply(kPersonSecondPilgrim)                                                                   \
+  apply(kPersonThirdPilgrim)                                                                    \
+  /* The badge houses' residents, in the order of their building codes; each */                 \
+  /* first faces the way the hero walks in from the door. */                                    \
+  apply(kPersonBadgeResident1)                                                                  \
+  apply(kPersonBadgeResident2)                                                                  \
+  apply(kPersonBadgeResident3)                                                                  \
+  apply(kPersonBadgeResident4)                                                                  \
+  apply(kPersonBadgeResident5)                                                                  \
+  apply(kPersonBadgeResident6)                                                                  \
+  apply(kPersonBadgeResident7)                                                                  \
+  apply(kPersonMarkedHouseResident)                                                             \
+  apply(kPersonSmith)                                                                           \
+  apply(kPersonWitness)                                                                         \
+  apply(kPersonRecluse)              /* the locked house */
+
 enum Person : int {
-  kPersonBishop,               // the church, under the bishop's room's top wall
-  kPersonInnkeeper,
-  kPersonFirstPilgrim,         // the householder's house: the pilgrim who stays there
-  kPersonHouseholder,
-  kPersonSecondPilgrim,
-  kPersonThirdPilgrim,
-  kPersonBadgeResident1,       // the badge houses, in the order of their building codes;
-  kPersonBadgeResident2,       // each first faces the way the hero walks in from the door
-  kPersonBadgeResident3,
-  kPersonBadgeResident4,
-  kPersonBadgeResident5,
-  kPersonBadgeResident6,
-  kPersonBadgeResident7,
-  kPersonMarkedHouseResident,
-  kPersonSmith,
-  kPersonWitness,
-  kPersonRecluse,              // the locked house
+#define PERSON_ENUM(person) person,
+  FOR_EACH_PERSON(PERSON_ENUM)
+#undef PERSON_ENUM
   kPersonCount,
 };
+// Each person's name as the code writes it, by Person, for messages.
+#define PERSON_NAME(person) #person,
+inline constexpr const char* personNames[kPersonCount] = {FOR_EACH_PERSON(PERSON_NAME)};
+#undef PERSON_NAME
 
 // ---- The people -----------------------------------------------------------
 extern int personFacing[kPersonCount];        // direction code 1 to 4, by Person
