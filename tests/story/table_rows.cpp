@@ -1,6 +1,7 @@
 #include "tests/story/table_rows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "game/rooms/room_loop.h"
