@@ -25,7 +25,7 @@ const IndexName storyNames[] = {FOR_EACH_STORY_INDEX(STORY_INDEX_NAME)};
 
 // Every person by its name in the order of Person.
 #define PERSON_NAME(person, facing) {person, 1, #person},
-const IndexName personNames[] = {FOR_EACH_PERSON(PERSON_NAME)};
+const IndexName personIndexNames[] = {FOR_EACH_PERSON(PERSON_NAME)};
 #undef PERSON_NAME
 
 constexpr size_t kRecordsShown = 8;  // records quoted from the first that differs
@@ -108,6 +108,8 @@ void RecordDifferences(const Line& expected, const Line& got, std::vector<std::s
 
 }  // namespace
 
+std::string StoryIndexName(int index) { return IndexNameOf(storyNames, index); }
+
 std::vector<std::string> StateDifferences(const std::string& expected, const std::string& got) {
   const std::vector<Line> expectedLines = Lines(expected);
   const std::vector<Line> gotLines = Lines(got);
@@ -124,7 +126,7 @@ std::vector<std::string> StateDifferences(const std::string& expected, const std
     if (e && g && key == "story") {
       NamedDifferences(key, storyNames, *e, *g, out);
     } else if (e && g && key == "people") {
-      NamedDifferences(key, personNames, *e, *g, out);
+      NamedDifferences(key, personIndexNames, *e, *g, out);
     } else if (e && g && key == "records") {
       RecordDifferences(*e, *g, out);
     } else {

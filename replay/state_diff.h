@@ -15,4 +15,8 @@ namespace replay {
 // Empty when the texts are the same.
 std::vector<std::string> StateDifferences(const std::string& expected, const std::string& got);
 
+// storyVars[index] by its name: "kStoryMoney", "kStoryBadgeHouses + 2", or
+// "11" for an index without a name.
+std::string StoryIndexName(int index);
+
 }  // namespace replay

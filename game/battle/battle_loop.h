@@ -5,7 +5,7 @@
 
 // ---- The battle's room, set up by SetUpBattle ------------------------------------
 extern const RoomLayout* battleLayout;   // the battle's room while one runs; null in the town
-extern int battleWallRule;               // its wall rule, the same number as the layout; kept after
+extern int battleWallRule;               // its wall rule: the layout's own; kept after
 
 // Returns when the hero has walked off the room, with the town cell moved
 // that way, or when the key reading failed (battleLayout null again); ends the

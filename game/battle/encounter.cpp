@@ -47,8 +47,9 @@ void SetUpBattle() {
   const int number = BattleRoomNumber();
   if (number < 0) return;  // four blocked sides: no room; TryEncounter never comes here
   const BattleRoom& room = battleRooms[number];
-  battleLayout = &roomLayouts[number];
-  battleWallRule = number;
+  const int layout = BattleRoomLayout(number);
+  battleLayout = &roomLayouts[layout];
+  battleWallRule = WallRuleOf(layout);
   const int draw = room.placementDraw == 0 ? 0 : RandomUpTo(room.placementDraw);
   for (int k = 0; k < kAssassinCount; ++k) {
     const AssassinPlace& place = room.places[draw][k];

@@ -8,9 +8,11 @@
 extern int encounterRange;               // N of the latest roll; by day the square
 
 // ---- Battle rooms by blocked sides (data/fight_data.cpp) -------------------------
-// Room n has walls on exactly the blocked sides of its row; n is at once its
-// layout and its wall rule. The draw picks one of its placements.
+// Room n has walls on exactly the blocked sides of its row: the plain walls of
+// layout n, held by that layout's own wall rule. The draw picks one of its
+// placements.
 constexpr int kBattleRoomCount = 15;
+constexpr int BattleRoomLayout(int number) { return number; }
 constexpr int kMostPlacements = 4;
 struct AssassinPlace {
   int x, y;    // top-left pixel, on an edge cell

@@ -1,5 +1,6 @@
 #include "game/rooms/contacts.h"
 
+#include "game/rooms/room_draw.h"
 #include "game/state.h"
 
 int glitterPicture = 0;
@@ -50,13 +51,15 @@ int DrawGlitterItem(const SpotRecord* spot) {
   return 0;
 }
 
+// A door's spot is on the wall line of its side; the hero comes into the next
+// room on the spot of its door back, the opposite side's.
 // clang-format off
 const DoorPlace doorPlaces[kWalkDirections] = {
-    // picture, x,   y,   spotX, spotY, rowStep, columnStep, entryX, entryY
-    {0,         304, 0,   304,   24,    -1,      0,          304,    216},  // 1 top
-    {3,         304, 224, 304,   216,   1,       0,          304,    24},   // 2 bottom
-    {1,         432, 128, 400,   128,   0,       1,          208,    128},  // 3 right
-    {2,         176, 128, 208,   128,   0,       -1,         400,    128},  // 4 left
+    // picture, x,   y,   spotX,          spotY,           rowStep, columnStep, entryX,         entryY
+    {0,         304, 0,   304,            kWallLineTop,    -1,      0,          304,            kWallLineBottom},  // 1 top
+    {3,         304, 224, 304,            kWallLineBottom, 1,       0,          304,            kWallLineTop},     // 2 bottom
+    {1,         432, 128, kWallLineRight, 128,             0,       1,          kWallLineLeft,  128},              // 3 right
+    {2,         176, 128, kWallLineLeft,  128,             0,       -1,         kWallLineRight, 128},              // 4 left
 };
 // clang-format on
 static_assert(sizeof doorPlaces / sizeof doorPlaces[0] == kWalkDirections);

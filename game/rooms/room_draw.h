@@ -7,10 +7,12 @@ constexpr int kRoomLayoutCount = 20;
 using RoomLayout = signed char[kRoomCells][kRoomCells];  // [row][column], tile codes
 extern const RoomLayout roomLayouts[kRoomLayoutCount];
 
-// Wall rules 0 to 15 are the plain walls of layouts 0 to 15; 16 the ring hall's
-// circle; 17 and 18 the stone rooms, blocked at their open edge. Others: nothing.
+// A wall rule holds the hero at the wall lines of the sides in its row of the
+// rules' table (room_draw.cpp); kRingRule keeps him off the ring hall's circle
+// instead. kNoWallRule, and a number outside the table, block nothing. Each
+// layout's own rule stands beside it in layoutWallRules.
 constexpr int kWallRuleCount = 19;
-constexpr int kNoWallRule = 0;  // nothing blocks
+constexpr int kNoWallRule = 0;
 constexpr int kRingRule = 16;
 
 // The layouts by the walls they show (plain walls: top, bottom, right, left).
@@ -47,6 +49,13 @@ inline constexpr int layoutWallRules[kRoomLayoutCount] = {
 };
 // clang-format on
 constexpr int WallRuleOf(int layout) { return layoutWallRules[layout]; }
+// The plain walls' rules carry the numbers of their layouts.
+static_assert([] {
+  for (int layout = kLayoutOpen; layout <= kLayoutWallsAround; ++layout) {
+    if (WallRuleOf(layout) != layout) return false;
+  }
+  return true;
+}());
 
 // The hero's blocking lines next to the walls.
 constexpr int kWallLineTop = 24;

@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "game/story/house_events.h"
 #include "game/story/people.h"
+#include "game/story/room_frames.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_rooms.h"
 #include "game/town/hero.h"
@@ -43,13 +44,7 @@ void NoteResident(const RoomPlan& room) {
   NoteContact(DrawNpcRecord(people[room.people[0]]), kRoomEventFirst);
 }
 
-void EntranceFrame(int house) {
-  const RoomPlan& room = storyRooms[HouseOf(house).entrance];
-  BeginRoomFrame(room.layout, room.wallRule);
-  DrawDoor(room.doorSide, room.doorTiles);
-  DrawHero();
-  PresentRoomFrame();
-}
+void EntranceFrame(int house) { DoorRoomFrame(storyRooms[HouseOf(house).entrance]); }
 
 // The resident's room, before and after the visit alike; the locked house's
 // single room, with its door that does not open (a push on it is contact 2).

@@ -10,6 +10,7 @@
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
+#include "game/story/room_frames.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_rooms.h"
 #include "game/town/hero.h"
@@ -42,13 +43,7 @@ bool BishopRoomFrame(int trigger) {
 
 }  // namespace
 
-void ChurchEntranceRoom() {
-  const RoomPlan& room = storyRooms[kRoomChurchEntrance];
-  BeginRoomFrame(room.layout, room.wallRule);
-  DrawDoor(room.doorSide, room.doorTiles);
-  DrawHero();
-  PresentRoomFrame();
-}
+void ChurchEntranceRoom() { DoorRoomFrame(storyRooms[kRoomChurchEntrance]); }
 
 void ChurchNaveRoom() {
   const RoomPlan& room = storyRooms[kRoomNave];

@@ -1,5 +1,5 @@
 // The one-record event that the residents, the pilgrims done with their
-// errand and the closed doors share.
+// errand, the closed doors and the glittering spot share.
 #pragma once
 
 #include "game/rooms/room_loop.h"

@@ -10,6 +10,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/house_events.h"
 #include "game/story/people.h"
+#include "game/story/room_frames.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_rooms.h"
 #include "game/town/hero.h"
@@ -76,13 +77,7 @@ void InnkeeperEvent(int greeting, int price, bool atNight) {
 
 }  // namespace
 
-void InnEntranceRoom() {
-  const RoomPlan& room = storyRooms[kRoomInnEntrance];
-  BeginRoomFrame(room.layout, room.wallRule);
-  DrawDoor(room.doorSide, room.doorTiles);
-  DrawHero();
-  PresentRoomFrame();
-}
+void InnEntranceRoom() { DoorRoomFrame(storyRooms[kRoomInnEntrance]); }
 
 void InnRoomDay() {
   DrawInnRoom();

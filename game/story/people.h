@@ -36,6 +36,10 @@ enum Person : int {
   kPersonCount,
 };
 #undef PERSON_ENUMERATOR
+// Each person's name as the code writes it, by Person, for messages.
+#define PERSON_NAME(person, facing) #person,
+inline constexpr const char* personNames[kPersonCount] = {FOR_EACH_PERSON(PERSON_NAME)};
+#undef PERSON_NAME
 
 // ---- The people -----------------------------------------------------------
 extern int personFacing[kPersonCount];        // direction code 1 to 4, by Person

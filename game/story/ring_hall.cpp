@@ -7,6 +7,8 @@
 #include "game/screen/pacing.h"
 #include "game/screen/status_window.h"
 #include "game/state.h"
+#include "game/story/house_events.h"
+#include "game/story/room_frames.h"
 #include "game/story/room_handlers.h"
 #include "game/story/story_places.h"
 #include "game/story/story_rooms.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kStateItemPushed = kRoomEventFirst;
+constexpr int kStateItemPushed = kRoomEventFirst;  // GlitterRoomFrame's contact
 
 // Ring hall states (storyVars[kStoryRingHall]).
 constexpr int kHallHammerWaiting = 1;
@@ -32,19 +34,9 @@ void DrawFirstVisitFrame() {
 
 }  // namespace
 
-void RingHallRoom() {
-  const RoomPlan& room = storyRooms[kRoomRingHall];
-  BeginRoomFrame(room.layout, room.wallRule);
-  DrawHero();
-  PresentRoomFrame();
-}
+void RingHallRoom() { EmptyRoomFrame(storyRooms[kRoomRingHall]); }
 
-void RingHallEmptyRoom() {
-  const RoomPlan& room = storyRooms[kRoomRingHallEmpty];
-  BeginRoomFrame(room.layout, room.wallRule);
-  DrawHero();
-  PresentRoomFrame();
-}
+void RingHallEmptyRoom() { EmptyRoomFrame(storyRooms[kRoomRingHallEmpty]); }
 
 // Runs once, from the entry into the building, before the hero can move.
 void RingHallFirstVisit() {
@@ -64,11 +56,7 @@ void RingHallFirstVisit() {
 }
 
 void RingHallHammerRoom() {
-  const RoomPlan& room = storyRooms[kRoomRingHallHammer];
-  BeginRoomFrame(room.layout, room.wallRule);
-  NoteContact(DrawGlitterItem(room.item), kStateItemPushed);
-  DrawHero();
-  PresentRoomFrame();
+  GlitterRoomFrame(storyRooms[kRoomRingHallHammer]);
   if (roomEventState != kStateItemPushed) return;
   BeginRoomEvent();
   ShowScenario(kRecordHammerTaken);
@@ -84,13 +72,6 @@ void RingHallHammerRoom() {
 }
 
 void GlitterRoom() {
-  const RoomPlan& room = storyRooms[kRoomGlitterSpot];
-  BeginRoomFrame(room.layout, room.wallRule);
-  NoteContact(DrawGlitterItem(room.item), kStateItemPushed);
-  DrawHero();
-  PresentRoomFrame();
-  if (roomEventState != kStateItemPushed) return;
-  BeginRoomEvent();
-  ShowScenario(kRecordGlitterNothing);
-  roomEventState = kRoomEventNone;
+  GlitterRoomFrame(storyRooms[kRoomGlitterSpot]);
+  if (roomEventState == kStateItemPushed) RunOneRecordEvent(kRecordGlitterNothing);
 }

@@ -6,41 +6,52 @@
 #include "game/rooms/contacts.h"
 #include "game/state.h"
 
+// The story's rooms, in the order of storyRooms: one list makes StoryRoom and
+// storyRoomNames.
+#define FOR_EACH_STORY_ROOM(apply)                                                                \
+  apply(kRoomChurchEntrance)                                                                      \
+  apply(kRoomNave)                                                                                \
+  apply(kRoomBishop)                                                                              \
+  apply(kRoomInnEntrance)                                                                         \
+  apply(kRoomInn)                                                                                 \
+  apply(kRoomRingHall)            /* the ring blocks the way */                                   \
+  apply(kRoomRingHallHammer)      /* the hammer glitters inside the ring, which blocks nothing */ \
+  apply(kRoomRingHallEmpty)       /* the hall once the hammer is taken */                         \
+  apply(kRoomGlitterSpot)                                                                         \
+  apply(kRoomFirstPilgrimHouse)   /* the householder's */                                         \
+  apply(kRoomSecondPilgrimHouse)                                                                  \
+  apply(kRoomThirdPilgrimHouse)                                                                   \
+  apply(kRoomBadgeEntrance1)      /* the badge houses, in the order of their building codes */    \
+  apply(kRoomBadgeEntrance2)                                                                      \
+  apply(kRoomBadgeEntrance3)                                                                      \
+  apply(kRoomBadgeEntrance4)                                                                      \
+  apply(kRoomBadgeEntrance5)                                                                      \
+  apply(kRoomBadgeEntrance6)                                                                      \
+  apply(kRoomBadgeEntrance7)                                                                      \
+  apply(kRoomBadgeResident1)                                                                      \
+  apply(kRoomBadgeResident2)                                                                      \
+  apply(kRoomBadgeResident3)                                                                      \
+  apply(kRoomBadgeResident4)                                                                      \
+  apply(kRoomBadgeResident5)                                                                      \
+  apply(kRoomBadgeResident6)                                                                      \
+  apply(kRoomBadgeResident7)                                                                      \
+  apply(kRoomMarkedHouse)                                                                         \
+  apply(kRoomSmithyEntrance)                                                                      \
+  apply(kRoomSmith)                                                                               \
+  apply(kRoomWitnessEntrance)                                                                     \
+  apply(kRoomWitness)                                                                             \
+  apply(kRoomLockedHouse)         /* one room, its door locked */
+
 enum StoryRoom : int {
-  kRoomChurchEntrance,
-  kRoomNave,
-  kRoomBishop,
-  kRoomInnEntrance,
-  kRoomInn,
-  kRoomRingHall,           // the ring blocks the way
-  kRoomRingHallHammer,     // the hammer glitters inside the ring, which blocks nothing
-  kRoomRingHallEmpty,      // the hall once the hammer is taken
-  kRoomGlitterSpot,
-  kRoomFirstPilgrimHouse,  // the householder's
-  kRoomSecondPilgrimHouse,
-  kRoomThirdPilgrimHouse,
-  kRoomBadgeEntrance1,     // the badge houses, in the order of their building codes
-  kRoomBadgeEntrance2,
-  kRoomBadgeEntrance3,
-  kRoomBadgeEntrance4,
-  kRoomBadgeEntrance5,
-  kRoomBadgeEntrance6,
-  kRoomBadgeEntrance7,
-  kRoomBadgeResident1,
-  kRoomBadgeResident2,
-  kRoomBadgeResident3,
-  kRoomBadgeResident4,
-  kRoomBadgeResident5,
-  kRoomBadgeResident6,
-  kRoomBadgeResident7,
-  kRoomMarkedHouse,
-  kRoomSmithyEntrance,
-  kRoomSmith,
-  kRoomWitnessEntrance,
-  kRoomWitness,
-  kRoomLockedHouse,        // one room, its door locked
+#define STORY_ROOM_ENUM(room) room,
+  FOR_EACH_STORY_ROOM(STORY_ROOM_ENUM)
+#undef STORY_ROOM_ENUM
   kStoryRoomCount,
 };
+// Each room's name as the code writes it, by StoryRoom, for messages.
+#define STORY_ROOM_NAME(room) #room,
+inline constexpr const char* storyRoomNames[kStoryRoomCount] = {FOR_EACH_STORY_ROOM(STORY_ROOM_NAME)};
+#undef STORY_ROOM_NAME
 
 constexpr int kNobody = -1;         // no person in that place of a room
 constexpr int kRoomPeopleMax = 2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/rooms/contacts.h"
+#include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
 #include "game/state.h"
 #include "tests/rooms/room_test.h"
@@ -189,7 +190,7 @@ TEST_P(DoorTest, APushAtTheSpotRequestsTheNeighbouringRoom) {
 TEST_P(DoorTest, AMoveOntoTheSpotOrAPushBesideItOpensNothing) {
   const DoorCase& c = GetParam();
   const bool vertical = c.side == kDirUp || c.side == kDirDown;
-  const int offsets[] = {-8, 8};
+  const int offsets[] = {-kRoomStep, kRoomStep};
   for (const int offset : offsets) {  // beside the spot, pushing the same way
     heroX = c.spotX + (vertical ? offset : 0);
     heroY = c.spotY + (vertical ? 0 : offset);
@@ -250,11 +251,12 @@ TEST_P(DoorTest, TheGridsEdgeRefusesThePush) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Contacts, DoorTest, ::testing::Values(
-    //       side       drawn at  pic  spot      cell   next        entry
-    DoorCase{kDirUp,    304, 0,   0,   304, 24,  1, 2,  TopRoom,    304, 216},
-    DoorCase{kDirDown,  304, 224, 3,   304, 216, 3, 2,  BottomRoom, 304, 24},
-    DoorCase{kDirRight, 432, 128, 1,   400, 128, 2, 3,  RightRoom,  208, 128},
-    DoorCase{kDirLeft,  176, 128, 2,   208, 128, 2, 1,  LeftRoom,   400, 128}));
+    // The spot on the wall line of the door's side; the entry on the next room's door back.
+    //       side       drawn at  pic  spot                           cell  next        entry
+    DoorCase{kDirUp,    304, 0,   0,   304,            kWallLineTop,    1, 2, TopRoom,    304,            kWallLineBottom},
+    DoorCase{kDirDown,  304, 224, 3,   304,            kWallLineBottom, 3, 2, BottomRoom, 304,            kWallLineTop},
+    DoorCase{kDirRight, 432, 128, 1,   kWallLineRight, 128,             2, 3, RightRoom,  kWallLineLeft,  128},
+    DoorCase{kDirLeft,  176, 128, 2,   kWallLineLeft,  128,             2, 1, LeftRoom,   kWallLineRight, 128}));
 // clang-format on
 
 TEST_F(RoomTest, DoorsOfNoSideDrawNothingAndAnswerNothing) {
@@ -262,7 +264,7 @@ TEST_F(RoomTest, DoorsOfNoSideDrawNothingAndAnswerNothing) {
   for (const int side : {0, 5}) {
     ClearDrawTarget();
     heroX = 304;
-    heroY = 24;
+    heroY = kWallLineTop;
     heroBumpDir = side;
     EXPECT_EQ(DrawDoor(side, 0), 0);
     EXPECT_EQ(DrawClosedDoor(side), 0);

@@ -60,8 +60,8 @@ TEST_P(WalledRoomTest, ItsOwnRuleBlocksOnEachWallLineAndNotOneStepInside) {
   // held at their outermost position.
   const bool openTop = layout == kLayoutStoneOpenTop;
   const bool openBottom = layout == kLayoutStoneOpenBottom;
-  const int up = openTop ? 0 : 24;
-  const int down = openBottom ? 256 : 216;
+  const int up = openTop ? kRoomTop : kWallLineTop;
+  const int down = openBottom ? kRoomBottom : kWallLineBottom;
   const bool upBlocked = Walls('T') || openTop;
   const bool downBlocked = Walls('B') || openBottom;
   struct Probe {
@@ -69,10 +69,14 @@ TEST_P(WalledRoomTest, ItsOwnRuleBlocksOnEachWallLineAndNotOneStepInside) {
     Flags onLine;
   };
   const Probe probes[] = {
-      {304, up, {upBlocked, 0, 0, 0}},         {304, up + 8, {0, 0, 0, 0}},
-      {304, down, {0, downBlocked, 0, 0}},     {304, down - 8, {0, 0, 0, 0}},
-      {400, 128, {0, 0, Walls('R'), 0}},       {392, 128, {0, 0, 0, 0}},
-      {208, 128, {0, 0, 0, Walls('L')}},       {216, 128, {0, 0, 0, 0}},
+      {304, up, {upBlocked, 0, 0, 0}},
+      {304, up + kRoomStep, {0, 0, 0, 0}},
+      {304, down, {0, downBlocked, 0, 0}},
+      {304, down - kRoomStep, {0, 0, 0, 0}},
+      {kWallLineRight, 128, {0, 0, Walls('R'), 0}},
+      {kWallLineRight - kRoomStep, 128, {0, 0, 0, 0}},
+      {kWallLineLeft, 128, {0, 0, 0, Walls('L')}},
+      {kWallLineLeft + kRoomStep, 128, {0, 0, 0, 0}},
   };
   for (const Probe& probe : probes) {
     ClearBlocked();
@@ -143,29 +147,29 @@ TEST_P(WallLineTest, SetsExactlyTheLinesThatHold) {
 }
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rooms, WallLineTest, ::testing::Values(
-    LineCase{5, 400, 24, {1, 0, 1, 0}},    // a corner: both lines
-    LineCase{5, 304, 24, {1, 0, 0, 0}},
-    LineCase{5, 400, 216, {0, 0, 1, 0}},
-    LineCase{15, 208, 216, {0, 1, 0, 1}},
-    LineCase{0, 208, 24, {0, 0, 0, 0}},
-    LineCase{17, 304, 0, {1, 0, 0, 0}},    // the open top held at its edge
-    LineCase{17, 304, 24, {0, 0, 0, 0}},   // no top wall
-    LineCase{18, 304, 256, {0, 1, 0, 0}},
-    LineCase{18, 304, 216, {0, 0, 0, 0}},
-    LineCase{1, 304, 32, {0, 0, 0, 0}},    // equalities, not ranges
-    LineCase{1, 304, 16, {0, 0, 0, 0}},
-    LineCase{19, 208, 24, {0, 0, 0, 0}},   // no such rule
-    LineCase{-1, 208, 24, {0, 0, 0, 0}},
-    LineCase{16, 208, 24, {0, 0, 0, 0}})); // the ring sets no flag
+    LineCase{WallRuleOf(kLayoutWallsTopRight),   kWallLineRight, kWallLineTop,              {1, 0, 1, 0}},  // a corner: both lines
+    LineCase{WallRuleOf(kLayoutWallsTopRight),   304,            kWallLineTop,              {1, 0, 0, 0}},
+    LineCase{WallRuleOf(kLayoutWallsTopRight),   kWallLineRight, kWallLineBottom,           {0, 0, 1, 0}},
+    LineCase{WallRuleOf(kLayoutWallsAround),     kWallLineLeft,  kWallLineBottom,           {0, 1, 0, 1}},
+    LineCase{kNoWallRule,                        kWallLineLeft,  kWallLineTop,              {0, 0, 0, 0}},
+    LineCase{WallRuleOf(kLayoutStoneOpenTop),    304,            kRoomTop,                  {1, 0, 0, 0}},  // the open top held at its edge
+    LineCase{WallRuleOf(kLayoutStoneOpenTop),    304,            kWallLineTop,              {0, 0, 0, 0}},  // no top wall
+    LineCase{WallRuleOf(kLayoutStoneOpenBottom), 304,            kRoomBottom,               {0, 1, 0, 0}},
+    LineCase{WallRuleOf(kLayoutStoneOpenBottom), 304,            kWallLineBottom,           {0, 0, 0, 0}},
+    LineCase{WallRuleOf(kLayoutWallTop),         304,            kWallLineTop + kRoomStep,  {0, 0, 0, 0}},  // equalities, not ranges
+    LineCase{WallRuleOf(kLayoutWallTop),         304,            kWallLineTop - kRoomStep,  {0, 0, 0, 0}},
+    LineCase{kWallRuleCount,                     kWallLineLeft,  kWallLineTop,              {0, 0, 0, 0}},  // no such rule
+    LineCase{-1,                                 kWallLineLeft,  kWallLineTop,              {0, 0, 0, 0}},
+    LineCase{kRingRule,                          kWallLineLeft,  kWallLineTop,              {0, 0, 0, 0}})); // the ring sets no flag
 // clang-format on
 
 TEST_F(RoomTest, TwoRulesInOneFrameLeaveTheUnionOfTheirFlags) {
-  heroX = 400;
-  heroY = 24;
-  ApplyWallRule(1);
-  ApplyWallRule(3);
+  heroX = kWallLineRight;
+  heroY = kWallLineTop;
+  ApplyWallRule(WallRuleOf(kLayoutWallTop));
+  ApplyWallRule(WallRuleOf(kLayoutWallRight));
   EXPECT_EQ(Blocked(), (Flags{1, 0, 1, 0}));
-  ApplyWallRule(0);  // never clears
+  ApplyWallRule(kNoWallRule);  // never clears
   EXPECT_EQ(Blocked(), (Flags{1, 0, 1, 0}));
 }
 
@@ -175,7 +179,7 @@ TEST_F(RoomTest, DrawRoomDrawsEveryCellFromTheRoomSheetOfTheTimeOfDay) {
     SelectTileSets();
     for (const int layout : {12, 16, 19}) {
       ClearDrawTarget();
-      DrawRoom(roomLayouts[layout], layout);
+      DrawRoom(roomLayouts[layout], WallRuleOf(layout));
       const int first = night ? roomtest::kNightRoomColours : roomtest::kDayRoomColours;
       for (int i = 0; i < kRoomCells; ++i) {
         for (int j = 0; j < kRoomCells; ++j) {

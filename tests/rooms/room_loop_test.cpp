@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/rooms/contacts.h"
+#include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
 #include "game/screen/pacing.h"
 #include "game/state.h"
@@ -151,9 +152,9 @@ TEST_F(RoomLoopTest, APushAgainstAWallTurnsTheHeroWithoutAMove) {
   heroStep = 1;
   script::PressAtFrame(1, kUp);
   script::ReleaseAtFrame(2, kUp);
-  Visit(TopWallRoom, 304, 24, 3);
+  Visit(TopWallRoom, 304, kWallLineTop, 3);
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[1].y, 24);
+  EXPECT_EQ(calls[1].y, kWallLineTop);
   EXPECT_EQ(calls[1].facing, kDirUp);
   EXPECT_EQ(calls[1].step, 1);
   EXPECT_EQ(calls[1].bump, kDirUp);
@@ -219,24 +220,24 @@ class DoorWalkTest : public RoomLoopTest {
 
 TEST_F(DoorWalkTest, WalkingOnThroughADoorPushesOnceMoreThenMoves) {
   script::Press(kUp);
-  Visit(LowerRoom, 304, 32, 6);
+  Visit(LowerRoom, 304, kWallLineTop + kRoomStep, 6);
   ASSERT_EQ(calls.size(), 6u);
   // 0 the first draw; 1 the move onto the spot; 2 the push that opens; 3 the
   // new room's first draw; 4 a push (the old room's flag); 5 the first move.
   EXPECT_EQ(calls[1].room, LowerRoom);
-  EXPECT_EQ(calls[1].y, 24);
+  EXPECT_EQ(calls[1].y, kWallLineTop);
   EXPECT_EQ(calls[1].bump, 0);
   EXPECT_EQ(calls[2].room, LowerRoom);
   EXPECT_EQ(calls[2].bump, kDirUp);
   EXPECT_EQ(calls[3].room, UpperRoom);
   EXPECT_TRUE(calls[3].firstDraw);
-  EXPECT_EQ(calls[3].y, 216);
+  EXPECT_EQ(calls[3].y, kWallLineBottom);
   EXPECT_EQ(calls[3].bump, kDirUp);  // the push that opened the door
   EXPECT_EQ(calls[4].room, UpperRoom);
   EXPECT_FALSE(calls[4].firstDraw);
-  EXPECT_EQ(calls[4].y, 216);
+  EXPECT_EQ(calls[4].y, kWallLineBottom);
   EXPECT_EQ(calls[4].bump, kDirUp);
-  EXPECT_EQ(calls[5].y, 208);
+  EXPECT_EQ(calls[5].y, kWallLineBottom - kRoomStep);
   // The door sound after the drawing of the frame that follows the change.
   EXPECT_EQ(calls[4].soundsBefore, calls[0].soundsBefore);
   EXPECT_EQ(calls[5].soundsBefore, calls[0].soundsBefore + 1);
@@ -260,7 +261,7 @@ TEST_P(NightDoorTest, ChoosesTheNextRoomsSheetsWhileNightStays) {
   if (GetParam().startOnDaySheets) tileSet[kTileSetRoom] = roomTilesDay;
   entranceDoorTiles = GetParam().tiles;
   script::Press(kUp);
-  Visit(LowerRoom, 304, 24, 3);
+  Visit(LowerRoom, 304, kWallLineTop, 3);
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[2].room, UpperRoom);
   EXPECT_EQ(calls[2].roomSheet, GetParam().dayAfter ? roomTilesDay : roomTilesNight);
@@ -379,9 +380,9 @@ TEST_F(DoorWalkTest, ThePrologueWalkReachesTheBishopInFrame78WhateverTheKeys) {
   ASSERT_EQ(frames.size(), 78u);
   EXPECT_EQ(frames[15].x, 304);  // frame 16
   EXPECT_EQ(frames[15].y, 128);
-  EXPECT_EQ(frames[28].y, 24);   // frame 29: the push, no move
+  EXPECT_EQ(frames[28].y, kWallLineTop);  // frame 29: the push, no move
   EXPECT_EQ(frames[29].room, WalkNave);
-  EXPECT_EQ(frames[29].y, 216);
+  EXPECT_EQ(frames[29].y, kWallLineBottom);
   EXPECT_EQ(frames[29].soundsBefore, calls[0].soundsBefore);
   EXPECT_EQ(frames[30].soundsBefore, calls[0].soundsBefore + 1);  // after frame 30's drawing
   EXPECT_EQ(frames[58].y, 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kStoryRecords = 51;  // 0 is never shown; the story uses 1 to 50
+constexpr int kStoryRecords = scenario::kLastScenarioRecord + 1;  // 0 is never shown; the story uses the rest
 
 using testsupport::ReadWholeFile;
 
@@ -54,7 +54,7 @@ class ScenarioSource : public ::testing::Test {
   std::string file;
 };
 
-TEST_F(ScenarioSource, HoldsRecords0To50WithTextInEveryShownOne) {
+TEST_F(ScenarioSource, HoldsEveryRecordTheGameReadsWithTextInEveryShownOne) {
   ASSERT_EQ(file.size(), static_cast<size_t>(kStoryRecords) * kScenarioRecordBytes);
   for (int record = 1; record < kStoryRecords; ++record) {
     std::vector<std::string> lines = TextLines(file, record);

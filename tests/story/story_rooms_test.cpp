@@ -20,6 +20,7 @@
 #include "game/town/town_layers.h"
 #include "kit/script/script_device.h"
 #include "tests/story/building_test.h"
+#include "tests/story/table_rows.h"
 
 namespace {
 
@@ -168,28 +169,10 @@ TEST_F(StoryRooms, EachBadgeResidentFirstFacesTheHeroComingInByTheDoor) {
 // one they install.
 TEST_F(StoryRooms, TheEventTablesInstallEveryHandlerOfTheTableAndNoOther) {
   std::set<RoomHandler> installed;
-#define TABLE(table) table,
-  const EventTable tables[] = {FOR_EACH_EVENT_TABLE(TABLE)};
-#undef TABLE
-  for (EventTable table : tables) {
-    for (int row = 0; row < kTownSize; ++row) {
-      for (int column = 0; column < kTownSize; ++column) {
-        if (townEvents[row][column] == kBuildingNone) continue;
-        for (int index = 0; index < kStoryVarCount; ++index) {
-          for (int value = 0; value <= kBadgeHouseCount; ++value) {  // the errands and badges count to 7
-            std::fill(std::begin(storyVars), std::end(storyVars), 99);  // off every row's value
-            storyVars[index] = value;
-            heroTownRow = row;
-            heroTownCol = column;
-            ClearRoomGrid();
-            table();
-            for (const auto& cells : roomGrid) {
-              for (RoomHandler handler : cells) {
-                if (handler != nullptr) installed.insert(handler);
-              }
-            }
-          }
-        }
+  for (const tablerows::TableRow& row : tablerows::EveryTableRow()) {
+    for (const auto& cells : row.cells) {
+      for (RoomHandler handler : cells) {
+        if (handler != nullptr) installed.insert(handler);
       }
     }
   }

@@ -35,7 +35,8 @@ struct Refusal {
   std::string reason;
 };
 
-// The game reads records 0 to 50: a source without every one of them is cut short.
+// The last record the game reads: a source without every record from 0 to
+// this one is cut short.
 constexpr int kLastScenarioRecord = 50;
 
 // Builds the whole file into `file`. Answers every refusal found; the file is

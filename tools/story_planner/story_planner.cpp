@@ -47,6 +47,32 @@ std::array<int, 2> EventCell(int code) {
   return {-1, -1};
 }
 
+// ---- Names for the failures ----------------------------------------------------------
+
+std::string CellText(int row, int col) { return "(" + std::to_string(row) + "," + std::to_string(col) + ")"; }
+
+std::string BuildingText(int code) {
+  const char* name = BuildingName(code);
+  return name ? name : "building code " + std::to_string(code);
+}
+
+// A building by its code and the town cell of its doorstep.
+std::string BuildingAtText(int code) {
+  const std::array<int, 2> cell = EventCell(code);
+  if (cell[0] < 0) return BuildingText(code) + " (on no town cell)";
+  return BuildingText(code) + " at town " + CellText(cell[0], cell[1]);
+}
+
+const char* SideText(int side) {
+  switch (side) {
+    case kDirUp: return "top";
+    case kDirDown: return "bottom";
+    case kDirRight: return "right";
+    case kDirLeft: return "left";
+    default: return "no";
+  }
+}
+
 // ---- The plan -------------------------------------------------------------------
 
 enum class StepKind {
@@ -412,9 +438,57 @@ struct Planner {
 
   const Step* Current() const { return stepIndex < plan.size() ? &plan[stepIndex] : nullptr; }
 
+  // "why: step N, what it is after; where the hero is; frame F".
   void Fail(const std::string& why) {
-    if (failure.empty()) failure = why + " (step " + std::to_string(stepIndex) + ", frame " +
-                                   std::to_string(script::FramesPresented()) + ")";
+    if (!failure.empty()) return;
+    const Step* step = Current();
+    failure = why + ": step " + std::to_string(stepIndex) + ", " + (step ? StepTarget(*step) : "after the last") +
+              "; " + WhereText() + "; frame " + std::to_string(script::FramesPresented());
+  }
+
+  // What a step is after, for a failure.
+  std::string StepTarget(const Step& step) const {
+    switch (step.kind) {
+      case StepKind::Town: return "walk to " + BuildingAtText(step.code);
+      case StepKind::TownAtCount:
+        return "walk to " + BuildingAtText(step.code) + ", onto it at day count " + std::to_string(step.count);
+      case StepKind::Stand: return "stand on town " + CellText(step.row, step.col);
+      case StepKind::WaitNight: return "wait for night";
+      case StepKind::Push:
+        if (step.person != kNobody) return std::string("push ") + personNames[step.person];
+        return "push the room's first person, or else its item";
+      case StepKind::Door:
+      case StepKind::Passage: {
+        const std::string way = step.kind == StepKind::Door ? "door" : "passage";
+        const RoomPlan* room = RoomShown();
+        const int side = !room ? 0 : step.kind == StepKind::Door ? room->doorSide : room->passageSide;
+        if (side < kDirUp || side > kDirLeft) return "through the room's " + way + ", which it has not";
+        const DoorPlace& place = doorPlaces[side - 1];
+        return "through the " + std::string(SideText(side)) + " " + way + " to room cell " +
+               CellText(storyVars[kStoryRoomRow] + place.rowStep, storyVars[kStoryRoomCol] + place.columnStep);
+      }
+      case StepKind::Exit: {
+        const std::array<int, 2> target = NextTarget();
+        if (target[0] < 0) return "leave the building";
+        const int code = townEvents[target[0]][target[1]];
+        return "leave the building towards " +
+               (code != kBuildingNone ? BuildingAtText(code) : "town " + CellText(target[0], target[1]));
+      }
+      default: return "a step taken at once";
+    }
+  }
+
+  // Where the hero is, for a failure: the town cell, or the building, the room
+  // and its cell, and his place in it.
+  std::string WhereText() const {
+    if (!inRoom) return "in the town at " + CellText(heroTownRow, heroTownCol);
+    const RoomPlan* room = RoomShown();
+    const std::string roomText =
+        room ? std::string("room ") + storyRoomNames[room - storyRooms] : "a room of no row of handlerRooms";
+    return "in " + BuildingText(townEvents[building[0]][building[1]]) + " at town " +
+           CellText(building[0], building[1]) + ", " + roomText + " at room cell " +
+           CellText(storyVars[kStoryRoomRow], storyVars[kStoryRoomCol]) + ", hero at (" + std::to_string(heroX) +
+           "," + std::to_string(heroY) + ")";
   }
 
   void Hold(int dir) {
@@ -559,8 +633,8 @@ struct Planner {
         step.kind == StepKind::Stand ? std::array<int, 2>{step.row, step.col} : EventCell(step.code);
     const std::vector<int> dist = TownDistances(target, {heroTownRow, heroTownCol});
     const int here = dist[heroTownRow * kTownSize + heroTownCol];
-    if (here < 0) return Fail("no route to building " + std::to_string(step.code));
-    if (here == 0) return Fail("on the cell of building " + std::to_string(step.code) + " and not inside");
+    if (here < 0) return Fail("no route");
+    if (here == 0) return Fail("on the building's doorstep and not inside");
     if (step.kind == StepKind::TownAtCount && here == 1 && dayNightCounter != step.count) {
       Hold(0);
       return;
