@@ -252,18 +252,18 @@ int NoteDisplayLost(void* display) {
   return xlibIoErrorHandler ? xlibIoErrorHandler(display) : 0;
 }
 
-// SDL loads Xlib itself; the handler is set through the copy it loaded.
+// SDL loads Xlib itself (again after each SDL_Quit); the handler is set
+// through the copy it loaded.
 void WatchTheDisplay() {
-  static bool watching = false;
-  if (watching || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
   using SetHandler = XIoErrorHandler (*)(XIoErrorHandler);
-  auto set = xlib ? reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")) : nullptr;
-  if (set) {
-    xlibIoErrorHandler = set(NoteDisplayLost);
-    watching = true;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+    XIoErrorHandler before = set(NoteDisplayLost);
+    if (before != NoteDisplayLost) xlibIoErrorHandler = before;
   }
-  if (xlib) dlclose(xlib);
+  dlclose(xlib);
 }
 
 void OpenController(int joystickIndex) {
