@@ -11,9 +11,10 @@ what=${1:-play}
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
           libfreetype-dev zlib1g-dev libgtest-dev libmp3lame-dev xfonts-shinonome fonts-unifont)
-# The tests also encode MP3 and Ogg Vorbis clips with Debian's encoders; CI's
-# include check and the data benchmark are Python.
-test_packages=(lame sox libsox-fmt-base python3)
+# The tests also encode MP3 and Ogg Vorbis clips with Debian's encoders and run
+# the game on an X server that they stop; CI's include check and the data
+# benchmark are Python.
+test_packages=(lame sox libsox-fmt-base xvfb python3)
 
 install_missing() {
   local missing=()

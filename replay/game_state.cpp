@@ -1,8 +1,5 @@
 #include "replay/game_state.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "game/battle/battle_loop.h"
 #include "game/screen/message_window.h"
 #include "game/screen/scenario_format.h"
@@ -10,6 +7,7 @@
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
 #include "game/story/story_rooms.h"
+#include "kit/core/output_file.h"
 #include "kit/script/script_device.h"
 
 namespace replay {
@@ -82,12 +80,7 @@ std::string StateText(const GameState& s) {
 }
 
 bool WriteGameState(const std::string& path, std::optional<int> exit) {
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-  std::ofstream file(path, std::ios::binary);
-  file << StateText(ReadGameState(exit));
-  return static_cast<bool>(file.flush());
+  return kitfile::WriteOutput(path, StateText(ReadGameState(exit)));
 }
 
 static bool WriteRunningState(const std::string& path) { return WriteGameState(path); }

@@ -1,14 +1,15 @@
 // replay SCRIPT [--png-every N DIR] [--png-last FILE] [--state FILE] [--hash-last FILE]
 // Runs the game under a key script in the current folder (which holds
 // varnholt/ and SCENARIO.111) and exits with the game's status; a script that
-// runs dry ends the run with status 0. A picture, state or hash that cannot be
-// written is named and makes the exit status 3.
+// runs dry ends the run with status 0. A picture, state, hash or result line
+// that cannot be written is named and makes the exit status 3.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "kit/core/output_file.h"
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
 #include "replay/game_state.h"
@@ -25,10 +26,9 @@ static bool WriteFrameHash(const std::string& path) {
       hash *= 1099511628211ull;
     }
   }
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return false;
-  std::fprintf(file, "%016llx\n", static_cast<unsigned long long>(hash));
-  return std::fclose(file) == 0;
+  char line[32];
+  const int length = std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(hash));
+  return kitfile::WriteOutput(path, std::string_view(line, static_cast<size_t>(length)));
 }
 
 // Written outputs are what a run is for: one that failed fails the run.
@@ -45,7 +45,18 @@ static int Usage() {
   return 2;
 }
 
+// The result line is what a run is for too: stdout that cannot take it (a
+// full disk) fails the run as any other output does.
+static int Finish(int status) {
+  if (std::fflush(stdout) != 0 || std::fclose(stdout) != 0) {
+    CannotWrite("stdout");
+    return kCannotWrite;
+  }
+  return writeFailed ? kCannotWrite : status;
+}
+
 int main(int argc, char** argv) {
+  HandleSignals();
   if (argc < 2) return Usage();
   const char* scriptPath = argv[1];
   int pngEvery = 0;
@@ -98,8 +109,8 @@ int main(int argc, char** argv) {
   unsigned ms = script::NowMs();
   if (status == script::kScriptEnded) {
     std::printf("script ended after %d frames, %u ms\n", frames, ms);
-    return writeFailed ? kCannotWrite : 0;
+    return Finish(0);
   }
   std::printf("exit status %d after %d frames, %u ms\n", status, frames, ms);
-  return writeFailed ? kCannotWrite : status;
+  return Finish(status);
 }

@@ -8,6 +8,11 @@
 
 namespace kitdevice {
 
+// HandleSignals: from then on SIGINT, SIGTERM and SIGHUP (each unless
+// ignored already) ask the run to end as a close does, at the first moment
+// the device can.
+void CatchEndSignals();
+
 // ChangeWindowMode: false refuses the mode (the game then ends with -1).
 bool SetWindowMode(bool fullScreen);
 // InitKit: opens the display. false when none can be opened.

@@ -8,8 +8,12 @@
 
 // ---- Log.txt ------------------------------------------------------------
 namespace kitlog {
-void Open();    // recreates Log.txt in the working folder
+// Recreates Log.txt in the working folder (closing one still open). It stays
+// open after EndKit: its last line, written at exit, says how the run ended
+// (as NoteEnding last told) and the exit status.
+void Open();
 void Close();
+void NoteEnding(const char* how);  // "close requested", "SIGTERM received", ...
 void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // What libraries write to stderr from Begin to End (ALSA's complaints when
 // there is no sound card) goes into the log, under "stderr while DURING:",

@@ -1,4 +1,6 @@
 // Start and end of the kit, the clock, the keys and the call notes.
+#include <signal.h>
+
 #include <cstdio>
 #include <iterator>
 
@@ -38,6 +40,11 @@ int ChangeWindowMode(int windowed) {
   return kitdevice::SetWindowMode(windowed == 0) ? 0 : -1;
 }
 
+void HandleSignals() {
+  signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit then fails like a full disk
+  kitdevice::CatchEndSignals();
+}
+
 int InitKit() {
   NoteCall(KitCall::InitKit);
   if (kitOpen) return 0;
@@ -46,7 +53,6 @@ int InitKit() {
   if (!kitdevice::Open()) {
     kitlog::Line("no display could be opened");
     std::fprintf(stderr, "no display could be opened (see Log.txt)\n");  // a player starting it from a terminal sees why
-    kitlog::Close();
     return -1;
   }
   kitOpen = true;
@@ -67,8 +73,7 @@ int EndKit() {
   kittext::UnloadFonts();
   kitsound::Close();
   kitdevice::Close();
-  kitlog::Close();
-  return 0;
+  return 0;  // Log.txt stays open for the line that says how the run ends
 }
 
 int ProcessMessage() {

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "kit/core/internal.h"
+#include "kit/core/output_file.h"
 
 namespace kitlog {
 
@@ -20,12 +22,30 @@ static void SayLost(int error) {
   std::fprintf(stderr, "Log.txt cannot be written (%s): running without a log\n", std::strerror(error));
 }
 
-void Open() {
-  if (logFile) return;
-  logFile = std::fopen("Log.txt", "w");
-  // An old Log.txt left in place must not pass for this run's.
-  if (!logFile) SayLost(errno);
+static const char* ending = nullptr;  // how the run ends, as the kit knows it
+
+// The last line of every run that ends by exit(): how, and the status.
+static void SayEnding(int status, void*) {
+  if (!logFile) return;
+  Line("%s: exit status %d", ending ? ending : "the program ended", status);
+  Close();
 }
+
+void Open() {
+  static const bool sayingEnding = on_exit(SayEnding, nullptr) == 0;
+  (void)sayingEnding;
+  Close();
+  ending = nullptr;
+  int fd = kitfile::OpenOutput("Log.txt");
+  logFile = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  // An old Log.txt left in place must not pass for this run's.
+  if (!logFile) {
+    SayLost(errno);
+    if (fd >= 0) close(fd);
+  }
+}
+
+void NoteEnding(const char* how) { ending = how; }
 
 void Close() {
   if (!logFile) return;

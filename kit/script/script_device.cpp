@@ -16,6 +16,7 @@
 #include "kit/core/core.h"
 #include "kit/core/device.h"
 #include "kit/core/internal.h"
+#include "kit/core/output_file.h"
 
 namespace script {
 
@@ -76,7 +77,7 @@ static void Apply(const Change& change) {
       break;
     case ChangeKind::WriteState:
       if (!stateWriter || !stateWriter(change.path)) {
-        std::fprintf(stderr, "cannot write the state to %s\n", change.path.c_str());
+        std::fprintf(stderr, "cannot write %s\n", change.path.c_str());
         ++failedWrites;
       }
       break;
@@ -243,9 +244,6 @@ static bool EncodePng(SDL_Surface* surface, std::vector<uint8_t>& bytes) {
 }
 
 bool SavePng(const std::string& path, bool front) {
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  std::error_code ignored;
-  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
   // IMG_SavePNG only reads the pixels; the cast is for SDL's signature.
   void* pixels = const_cast<uint16_t*>(front ? FrontPixels() : BackPixels());
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -255,10 +253,7 @@ bool SavePng(const std::string& path, bool front) {
   const bool encoded = EncodePng(surface, bytes);
   SDL_FreeSurface(surface);
   if (!encoded) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  return kitfile::WriteOutput(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void SetTimeLimitMs(uint32_t limit) { limitMs = limit; }
@@ -315,6 +310,8 @@ void ExitProgram(int status) {
 }
 
 namespace kitdevice {
+
+void CatchEndSignals() {}  // a scripted run ends by its script; a kill kills it
 
 bool SetWindowMode(bool /*fullScreen*/) { return !failWindowMode; }
 bool Open() {

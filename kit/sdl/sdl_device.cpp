@@ -6,6 +6,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <time.h>
@@ -19,6 +20,7 @@
 
 #include "kit/core/device.h"
 #include "kit/core/internal.h"
+#include "kit/core/output_file.h"
 #include "kit/sdl/key_table.h"
 #include "kit/sdl/screen_scaler.h"
 #include "kit/sdl/spin_clock.h"
@@ -39,6 +41,7 @@ struct Device {
   bool fullScreen = false;
   Presenter presenter = Presenter::kRenderer;
   bool open = false;
+  bool starting = false;  // inside Open
   bool closing = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -59,6 +62,7 @@ struct Device {
   kitsdl::SpinClock clock;
   std::vector<SDL_GameController*> controllers;
   std::FILE* presentLog = nullptr;  // VARNHOLT_PRESENT_LOG: one line per present
+  int loggedWidth = 0, loggedHeight = 0;  // the size the scale was last logged for
   // Window-surface presenter only:
   SDL_Surface* surface = nullptr;  // the window's pixels; nullptr after a resize
   kitsdl::Placement placement{1, 0, 0};
@@ -97,7 +101,12 @@ void SetVsync(bool on) {
   device.vsync = on;
 }
 
+// Said again only when the size changes: the surface is fetched anew after
+// every show and resize, mostly at the same size.
 void LogScale(int width, int height) {
+  if (width == device.loggedWidth && height == device.loggedHeight) return;
+  device.loggedWidth = width;
+  device.loggedHeight = height;
   kitsdl::Placement at = kitsdl::PlaceFrame(width, height);
   kitlog::Line("%s %dx%d: scale %d (%dx%d picture, centred)", device.fullScreen ? "full screen" : "window",
                width, height, at.scale, kScreenWidth * at.scale, kScreenHeight * at.scale);
@@ -201,40 +210,60 @@ void ShowFrontIfDirty() {
   Render(device.shownPixels);
 }
 
-// A close request from the window or the desktop ends the run at once.
-[[noreturn]] void EndRunOnClose(const char* why = "close requested") {
+// How a run ends on request: a close of the window or the desktop, or one of
+// SIGINT, SIGTERM and SIGHUP. The handler only notes the signal; the run ends
+// at the next event pump, once the device has started. The handlers stay
+// for good: a signal during the close, or after it, changes nothing.
+volatile sig_atomic_t endSignal = 0;  // the first one that came
+bool closeAsked = false;
+
+void NoteEndSignal(int signal) {
+  if (!endSignal) endSignal = signal;
+}
+
+const char* SignalEnding(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT received (Ctrl-C)";
+    case SIGTERM: return "SIGTERM received";
+    default: return "terminal hung up (SIGHUP)";
+  }
+}
+
+[[noreturn]] void EndRun(const char* how) {
   device.closing = true;
-  kitlog::Line("%s: ending the run", why);
+  kitlog::NoteEnding(how);
   EndKit();
   std::exit(0);
 }
 
-// SDL turns SIGINT and SIGTERM into a close request; the terminal the game
-// was started from going away (SIGHUP) ends it the same clean way. The
-// handler only notes it: the run ends at the next event pump.
-volatile sig_atomic_t hangUp = 0;
-struct sigaction hangUpBefore;
-bool hangUpHandled = false;
-
-void NoteHangUp(int) { hangUp = 1; }
-
-void HandleHangUp() {
-  if (sigaction(SIGHUP, nullptr, &hangUpBefore) != 0 || hangUpBefore.sa_handler == SIG_IGN) return;  // nohup keeps it
-  struct sigaction action{};
-  action.sa_handler = NoteHangUp;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  hangUp = 0;
-  hangUpHandled = sigaction(SIGHUP, &action, nullptr) == 0;
+void EndRunIfAsked() {
+  if (device.starting) return;  // InitKit is not through: its caller's next wait ends the run
+  if (closeAsked) EndRun("close requested");
+  if (endSignal) EndRun(SignalEnding(endSignal));
 }
 
-void RestoreHangUp() {
-  if (hangUpHandled) sigaction(SIGHUP, &hangUpBefore, nullptr);
-  hangUpHandled = false;
+// Xlib ends the process with status 1 when the display goes away (an X
+// server that stops); its own handler says so on stderr and exits.
+using XIoErrorHandler = int (*)(void* display);
+XIoErrorHandler xlibIoErrorHandler = nullptr;
+
+int NoteDisplayLost(void* display) {
+  kitlog::NoteEnding("the display went away");
+  return xlibIoErrorHandler ? xlibIoErrorHandler(display) : 0;
 }
 
-void EndRunOnHangUp() {
-  if (hangUp) EndRunOnClose("terminal hung up (SIGHUP)");
+// SDL loads Xlib itself (again after each SDL_Quit); the handler is set
+// through the copy it loaded.
+void WatchTheDisplay() {
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using SetHandler = XIoErrorHandler (*)(XIoErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+    XIoErrorHandler before = set(NoteDisplayLost);
+    if (before != NoteDisplayLost) xlibIoErrorHandler = before;
+  }
+  dlclose(xlib);
 }
 
 void OpenController(int joystickIndex) {
@@ -258,11 +287,10 @@ void CloseController(SDL_JoystickID instance) {
 
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      EndRunOnClose();
+    case SDL_QUIT: closeAsked = true; break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: EndRunOnClose();
+        case SDL_WINDOWEVENT_CLOSE: closeAsked = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: device.focused = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: device.focused = false; break;
         case SDL_WINDOWEVENT_MINIMIZED: device.minimised = true; break;
@@ -301,7 +329,7 @@ void Pump() {
   device.lastPumpNs = MonotonicNs();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
-  EndRunOnHangUp();
+  EndRunIfAsked();
   ShowFrontIfDirty();
 }
 
@@ -414,17 +442,8 @@ void DestroyWindowAndRenderer() {
   device.surface = nullptr;  // belonged to the window
 }
 
-
-}  // namespace
-
-namespace kitdevice {
-
-bool SetWindowMode(bool fullScreen) {
-  device.fullScreen = fullScreen;
-  return true;
-}
-
-bool Open() {
+bool OpenDisplay() {
+  device.loggedWidth = device.loggedHeight = 0;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     kitlog::Line("no display: %s", SDL_GetError());
@@ -441,6 +460,7 @@ bool Open() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  WatchTheDisplay();
   if (!CreateWindowAndRenderer()) {
     DestroyWindowAndRenderer();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -453,12 +473,13 @@ bool Open() {
     kitlog::Line("no game controller support: %s", SDL_GetError());
   }
   if (const char* path = std::getenv("VARNHOLT_PRESENT_LOG")) {
-    device.presentLog = std::fopen(path, "w");
+    int fd = kitfile::OpenOutput(path);
+    device.presentLog = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (device.presentLog) setvbuf(device.presentLog, nullptr, _IOLBF, 0);
   }
-  HandleHangUp();
   device.open = true;
   device.closing = false;
+  closeAsked = false;
   device.focused = true;
   device.minimised = false;
   device.vsync = true;
@@ -474,6 +495,36 @@ bool Open() {
   return true;
 }
 
+}  // namespace
+
+namespace kitdevice {
+
+void CatchEndSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before;
+    // One ignored already stays so: nohup, or a background job's SIGINT.
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    struct sigaction action{};
+    action.sa_handler = NoteEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    // SDL then leaves SIGINT and SIGTERM alone: it sets its own only where none is set.
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool SetWindowMode(bool fullScreen) {
+  device.fullScreen = fullScreen;
+  return true;
+}
+
+bool Open() {
+  device.starting = true;
+  const bool opened = OpenDisplay();
+  device.starting = false;
+  return opened;
+}
+
 void Close() {
   if (!device.open) return;
   device.open = false;
@@ -483,7 +534,6 @@ void Close() {
   if (device.presentLog) std::fclose(device.presentLog);
   device.presentLog = nullptr;
   device.shownPixels = nullptr;
-  RestoreHangUp();
   SDL_Quit();
 }
 
@@ -512,7 +562,7 @@ void WaitUntilActive() {
   while (!Active()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(event);
-    EndRunOnHangUp();
+    EndRunIfAsked();
     // A window uncovered while the game is paused still shows its picture.
     ShowFrontIfDirty();
   }
@@ -603,7 +653,10 @@ void SoundStarted(const char*) {}
 
 }  // namespace kitdevice
 
-void ExitProgram(int status) { std::exit(status); }
+void ExitProgram(int status) {
+  kitlog::NoteEnding("the game's ExitProgram");
+  std::exit(status);
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leaks wholly inside system libraries that SDL brings in, which a sanitized
@@ -613,4 +666,6 @@ void ExitProgram(int status) { std::exit(status); }
 // code belong here (never SDL itself, whose callbacks are ours). C linkage
 // comes from the sanitizer's header.
 const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// What the suppression hid is no news at every exit; a leak still reported is.
+const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif

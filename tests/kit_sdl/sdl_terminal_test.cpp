@@ -1,6 +1,7 @@
 // The SDL device and the terminal the game was started from: a closed
-// terminal or a kill ends the run cleanly, and what the audio libraries
-// complain about on a machine without a sound card goes into Log.txt.
+// terminal or a kill ends the run cleanly, every end is said in Log.txt, and
+// what the audio libraries complain about on a machine without a sound card
+// goes into Log.txt.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,41 +33,64 @@ void LoseFocus() {
   SleepMs(0);
 }
 
-// SIGTERM (a kill, a desktop logging out) and SIGHUP (the terminal closed)
-// end the run as a window close does: the kit ends, Log.txt says why, and the
-// status is 0; also while the game is paused. A SIGHUP that was ignored when
-// the game started (nohup) stays ignored.
-TEST(SdlTerminal, SignalsEndTheRunCleanly) {
+void WaitALittle(bool paused) {
+  for (int i = 0; i < 50; ++i) {
+    if (paused) {
+      ProcessMessage();
+    } else {
+      SleepMs(10);
+    }
+  }
+}
+
+// Every way a run ends is the last line of Log.txt, with the exit status.
+// SIGINT (Ctrl-C), SIGTERM (a kill, a desktop logging out) and SIGHUP (the
+// terminal closed) end the run as a window close does, with status 0: while
+// the game runs, while it is paused, and when one came before InitKit. A
+// SIGHUP that was ignored when the game started (nohup) stays ignored.
+TEST(SdlTerminal, EveryEndIsTheLogsLastLine) {
   struct Case {
     const char* name;
-    int signal;
-    bool paused;
-    bool ignoredBefore;
+    void (*run)();
     int status;            // 3: the run went on
-    const char* lastLine;  // of Log.txt; nullptr: the run was not ended
+    const char* lastLine;  // of Log.txt; nullptr: no end was said
   };
   const Case cases[] = {
-      {"sigterm", SIGTERM, false, false, 0, "close requested: ending the run"},
-      {"sighup", SIGHUP, false, false, 0, "terminal hung up (SIGHUP): ending the run"},
-      {"sighup_paused", SIGHUP, true, false, 0, "terminal hung up (SIGHUP): ending the run"},
-      {"sighup_nohup", SIGHUP, false, true, 3, nullptr},
+      {"sigterm", [] { StartOnDummyDrivers(); kill(getpid(), SIGTERM); WaitALittle(false); },
+       0, "SIGTERM received: exit status 0"},
+      {"sigint", [] { StartOnDummyDrivers(); kill(getpid(), SIGINT); WaitALittle(false); },
+       0, "SIGINT received (Ctrl-C): exit status 0"},
+      {"sighup", [] { StartOnDummyDrivers(); kill(getpid(), SIGHUP); WaitALittle(false); },
+       0, "terminal hung up (SIGHUP): exit status 0"},
+      {"sighup_paused", [] { StartOnDummyDrivers(); LoseFocus(); kill(getpid(), SIGHUP); WaitALittle(true); },
+       0, "terminal hung up (SIGHUP): exit status 0"},
+      {"sigterm_before_init", [] { kill(getpid(), SIGTERM); StartOnDummyDrivers(); WaitALittle(false); },
+       0, "SIGTERM received: exit status 0"},
+      {"sighup_nohup", [] { signal(SIGHUP, SIG_IGN); StartOnDummyDrivers(); kill(getpid(), SIGHUP); WaitALittle(false); },
+       3, nullptr},
+      {"window_closed", [] {
+         StartOnDummyDrivers();
+         SDL_Event quit{};
+         quit.type = SDL_QUIT;
+         SDL_PushEvent(&quit);
+         WaitALittle(false);
+       }, 0, "close requested: exit status 0"},
+      // The game's defeat and ending: EndKit, then ExitProgram(1).
+      {"exit_program", [] { StartOnDummyDrivers(); EndKit(); ExitProgram(1); }, 1, "the game's ExitProgram: exit status 1"},
+      // main answering GameMain's -1 when no display could be opened.
+      {"no_display", [] {
+         setenv("SDL_VIDEODRIVER", "x11", 1);
+         setenv("DISPLAY", "/nonexistent/display:0", 1);
+         std::exit(InitKit() == -1 ? 255 : 4);
+       }, 255, "the program ended: exit status 255"},
   };
   GTEST_FLAG_SET(death_test_style, "fast");  // the child writes Log.txt in this test's folder
   for (const Case& c : cases) {
     testsupport::ScratchFolder folder;
     EXPECT_EXIT(
         {
-          if (c.ignoredBefore) signal(SIGHUP, SIG_IGN);
-          StartOnDummyDrivers();
-          if (c.paused) LoseFocus();
-          kill(getpid(), c.signal);
-          for (int i = 0; i < 50; ++i) {
-            if (c.paused) {
-              ProcessMessage();
-            } else {
-              SleepMs(10);
-            }
-          }
+          HandleSignals();
+          c.run();
           std::_Exit(3);
         },
         ::testing::ExitedWithCode(c.status), "")
@@ -75,7 +99,7 @@ TEST(SdlTerminal, SignalsEndTheRunCleanly) {
     if (c.lastLine) {
       EXPECT_TRUE(log.ends_with(std::string("\n") + c.lastLine + "\n")) << c.name << ":\n" << log;
     } else {
-      EXPECT_EQ(log.find("ending the run"), std::string::npos) << c.name << ":\n" << log;
+      EXPECT_EQ(log.find("exit status"), std::string::npos) << c.name << ":\n" << log;
     }
   }
 }

@@ -2,6 +2,7 @@
 // for cannot be written: named on stderr, and the run fails.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/device_test.h"
 #include "tests/support/files.h"
 
@@ -17,11 +19,15 @@ namespace {
 using ReplayTest = testsupport::DeviceTest;
 
 // Runs replay in the test's folder (no game data: every picture is missing,
-// which costs nothing) and answers its exit status.
-int RunReplay(const std::string& script, const std::string& options) {
+// which costs nothing) and answers its exit status; -1 when it was killed,
+// 124 when it still ran after a minute. `shell` wraps the command: "%s" is
+// replay with its arguments.
+int RunReplay(const std::string& script, const std::string& options, const std::string& shell = "%s >out.txt") {
   testsupport::WriteWholeFile("keys.txt", script);
-  const std::string command = std::string(REPLAY_PROGRAM) + " keys.txt " + options + " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
+  const std::string replay = "timeout 60 " + std::string(REPLAY_PROGRAM) + " keys.txt " + options;
+  std::string command = shell;
+  command.replace(command.find("%s"), 2, replay);
+  const int status = std::system(("(" + command + ") 2>err.txt").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -42,8 +48,14 @@ TEST_F(ReplayTest, AnOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
     const char* options;
     const char* named;
   };
-  // /dev/full takes the open and fails the write; "file" is a file, not a folder.
+  // /dev/full takes the open and fails the write; "file" is a file, not a
+  // folder; "fifo" has no reader, so the open must fail rather than wait.
   const Case cases[] = {
+      {"frame png, fifo", "frame 1 png fifo\n", "", "fifo"},
+      {"png-last, fifo", "", "--png-last fifo", "fifo"},
+      {"frame state, fifo", "frame 1 state fifo\n", "", "fifo"},
+      {"state, fifo", "", "--state fifo", "fifo"},
+      {"hash, fifo", "", "--hash-last fifo", "fifo"},
       {"frame png, full disk", "frame 1 png /dev/full\n", "", "/dev/full"},
       {"frame png, under a file", "frame 1 png file/f1.png\n", "", "file/f1.png"},
       {"png-last, full disk", "", "--png-last /dev/full", "/dev/full"},
@@ -54,6 +66,7 @@ TEST_F(ReplayTest, AnOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
       {"hash, full disk", "", "--hash-last /dev/full", "/dev/full"},
   };
   testsupport::WriteWholeFile("file", "x");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(RunReplay(std::string("limit 3000\n") + c.script, c.options), 3);
@@ -63,6 +76,60 @@ TEST_F(ReplayTest, AnOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
     EXPECT_NE(testsupport::ReadWholeFile("out.txt").find("script ended after"), std::string::npos)
         << "the run goes on to its end";
   }
+}
+
+// Outputs that do take the bytes: a FIFO with a reader, a pipe through
+// /dev/stdout. The state written either way is the one written to a file.
+TEST_F(ReplayTest, APipeWithAReaderTakesItsOutput) {
+  ASSERT_EQ(RunReplay("limit 3000\n", "--state file.txt"), 0);
+  const std::string state = testsupport::ReadWholeFile("file.txt");
+  ASSERT_NE(state, "");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  EXPECT_EQ(RunReplay("limit 3000\n", "--state fifo", "cat fifo >from-fifo.txt & %s >out.txt; wait"), 0)
+      << testsupport::ReadWholeFile("err.txt");
+  EXPECT_EQ(testsupport::ReadWholeFile("from-fifo.txt"), state);
+  EXPECT_EQ(RunReplay("limit 3000\n", "--state /dev/stdout", "%s | cat >from-pipe.txt"), 0)
+      << testsupport::ReadWholeFile("err.txt");
+  EXPECT_EQ(testsupport::ReadWholeFile("from-pipe.txt"), state + "script ended after 24 frames, 2540 ms\n");
+}
+
+// A Log.txt that cannot be written is said once and costs nothing else; a
+// result line lost on a full stdout is a failed write: named, and the run fails.
+TEST_F(ReplayTest, LostLinesAreSaidAndLostOutputsFailTheRun) {
+  struct Case {
+    const char* what;
+    const char* options;
+    const char* shell;
+    int status;
+    std::vector<std::string> said;  // stderr, line by line
+  };
+  const Case cases[] = {
+      {"Log.txt a fifo", "", "mkfifo Log.txt && %s >out.txt", 0,
+       {"Log.txt cannot be written (No such device or address): running without a log"}},
+      {"stdout full", "", "%s >/dev/full", 3, {"cannot write stdout"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScratchFolder folder;
+    EXPECT_EQ(RunReplay("limit 3000\n", c.options, c.shell), c.status);
+    std::string said;
+    for (const std::string& line : c.said) said += line + "\n";
+    EXPECT_EQ(testsupport::ReadWholeFile("err.txt"), said);
+  }
+}
+
+// Past a file-size limit every write fails (Log.txt's too): each output is
+// named and the run fails, never killed by the limit.
+TEST_F(ReplayTest, AFileSizeLimitFailsTheWritesAndNeverKills) {
+  testsupport::WriteWholeFile("keys.txt", "limit 3000\nframe 1 state states/f1.txt\n");
+  testsupport::ChildStart start;
+  start.arguments = {"keys.txt", "--state", "state.txt", "--png-last", "last.png"};
+  start.sizeLimit = 0;
+  testsupport::Child replay(REPLAY_PROGRAM, start);
+  EXPECT_EQ(replay.WaitForEnd(), "exit 3");
+  EXPECT_EQ(replay.Said(),
+            "Log.txt cannot be written (File too large): running without a log\n"
+            "cannot write states/f1.txt\ncannot write last.png\ncannot write state.txt\n");
 }
 
 }  // namespace

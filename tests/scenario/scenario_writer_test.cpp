@@ -20,6 +20,7 @@
 
 #include "game/screen/message_window.h"
 #include "game/state.h"
+#include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "tests/support/game_test.h"
 #include "tests/scenario/scenario_fixture.h"
@@ -268,36 +269,73 @@ TEST_F(Writer, WritesThroughALinkToAFile) {
 }
 
 // A write that fails (here a file size limit, as a full disk would) leaves the
-// old file whole and no temporary beside it.
+// old file whole and no temporary beside it: the writer is not killed by the
+// limit half way.
 TEST_F(Writer, FailedWriteLeavesTheOldFileAsItWas) {
   std::ofstream("old.txt") << "@0\nold\n";
-  std::ofstream("new.txt") << "@0\nnew\n";
   ASSERT_TRUE(scenario::WriteScenarioFile("old.txt", "SCENARIO.111", 0));
   const std::string before = ReadWholeFile("SCENARIO.111");
   const std::set<std::string> entries = Entries();
 
-  int said[2];
-  ASSERT_EQ(pipe(said), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const rlimit limit{100, RLIM_INFINITY};
-    signal(SIGXFSZ, SIG_IGN);
-    dup2(said[1], 2);
-    _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 && !scenario::WriteScenarioFile("new.txt", "SCENARIO.111", 0)
-              ? 0 : 1);
-  }
-  close(said[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t got; (got = read(said[0], buffer, sizeof buffer)) > 0;) message.append(buffer, size_t(got));
-  close(said[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail: " << message;
-  EXPECT_EQ(message, "SCENARIO.111: cannot be written (File too large)\n");
+  testsupport::ChildStart start;
+  start.arguments = {SCENARIO_SOURCE, "SCENARIO.111"};
+  start.sizeLimit = 100;
+  testsupport::Child writer(SCENARIO_WRITER_PROGRAM, start);
+  EXPECT_EQ(writer.WaitForEnd(), "exit 1");
+  EXPECT_EQ(writer.Said(), "SCENARIO.111: cannot be written (File too large)\n");
   EXPECT_EQ(ReadWholeFile("SCENARIO.111"), before);
   EXPECT_EQ(Entries(), entries);
+}
+
+// An empty path names no file: it is named as such and nothing is written.
+TEST_F(Writer, RefusesAnEmptyPath) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"", "SCENARIO.111"}, "scenario_writer: the source path is empty\n"},
+      {{SCENARIO_SOURCE, ""}, "scenario_writer: the output path is empty\n"},
+      {{SCENARIO_SOURCE, "SCENARIO.111", ""}, "scenario_writer: the names path is empty\n"},
+  };
+  const std::set<std::string> entries = Entries();
+  for (const Case& c : cases) {
+    testsupport::ChildStart start;
+    start.arguments = c.arguments;
+    testsupport::Child writer(SCENARIO_WRITER_PROGRAM, start);
+    EXPECT_EQ(writer.WaitForEnd(), "exit 1") << c.said;
+    EXPECT_EQ(writer.Said(), c.said);
+    EXPECT_EQ(Entries(), entries) << c.said;
+  }
+}
+
+// A names output that is refused leaves the scenario file as it was too: both
+// are checked before either is replaced.
+TEST_F(Writer, ARefusedNamesOutputLeavesTheScenarioFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"fifo", [] { ASSERT_EQ(mkfifo("fifo", 0600), 0); }, "fifo: is not a regular file, left as it is"},
+      {"folder", [] { std::filesystem::create_directory("folder"); }, "folder: is a folder, not a file"},
+      {"full", [] { std::filesystem::create_symlink("/dev/full", "full"); }, "full: is not a regular file, left as it is"},
+      {"missing/names.h", [] {}, "missing/names.h: cannot be written (No such file or directory)"},
+  };
+  std::ofstream("old.txt") << "@0\nold\n";
+  std::ofstream("new.txt") << "@0 new\nnew\n";
+  ASSERT_TRUE(scenario::WriteScenarioFile("old.txt", "SCENARIO.111", 0, "names.h"));
+  const std::string scenarioBefore = ReadWholeFile("SCENARIO.111");
+  for (const Case& c : cases) {
+    c.make();
+    const std::set<std::string> entries = Entries();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(scenario::WriteScenarioFile("new.txt", "SCENARIO.111", 0, c.name)) << c.name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.said) + "\n");
+    EXPECT_EQ(ReadWholeFile("SCENARIO.111"), scenarioBefore) << c.name;
+    EXPECT_EQ(Entries(), entries) << c.name << ": something was left beside it";
+  }
 }
 
 // What the writer writes, the game's reader reads back as the source said.

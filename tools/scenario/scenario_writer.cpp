@@ -397,38 +397,57 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Writes `bytes` beside the target under a fresh name and renames it over the
+// A file written beside its target under a fresh name and renamed over the
 // target only once it is whole and on the disk, so a failed write (a full
 // disk) leaves the old file as it was and no temporary behind.
-bool ReplaceFile(const std::string& outputPath, const std::string& bytes) {
-  const std::string target = ReplaceableTarget(outputPath);
-  if (target.empty()) return false;
-  std::string temporary = target + ".new.XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    std::cerr << outputPath << ": cannot be written (" << std::strerror(errno) << ")\n";
+class Replacement {
+ public:
+  ~Replacement() {
+    if (fd_ >= 0) close(fd_);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+  }
+
+  // Checks the output and makes the temporary beside what it names; false
+  // after saying why.
+  bool Begin(const std::string& outputPath) {
+    output_ = outputPath;
+    target_ = ReplaceableTarget(outputPath);
+    if (target_.empty()) return false;
+    std::string temporary = target_ + ".new.XXXXXX";
+    fd_ = mkstemp(temporary.data());
+    if (fd_ < 0) return Failed("cannot be written", errno);
+    temporary_ = temporary;
+    return true;
+  }
+
+  bool Write(const std::string& bytes) {
+    mode_t mask = umask(0);
+    umask(mask);
+    bool written = fchmod(fd_, 0666 & ~mask) == 0 && WriteAll(fd_, bytes) && fsync(fd_) == 0;
+    int error = errno;
+    if (close(fd_) != 0 && written) {
+      written = false;
+      error = errno;
+    }
+    fd_ = -1;
+    return written || Failed("cannot be written", error);
+  }
+
+  bool Commit() {
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) return Failed("cannot be replaced", errno);
+    temporary_.clear();
+    return true;
+  }
+
+ private:
+  bool Failed(const char* what, int error) {
+    std::cerr << output_ << ": " << what << " (" << std::strerror(error) << ")\n";
     return false;
   }
-  mode_t mask = umask(0);
-  umask(mask);
-  bool written = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    std::cerr << outputPath << ": cannot be written (" << std::strerror(error) << ")\n";
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    std::cerr << outputPath << ": cannot be replaced (" << std::strerror(errno) << ")\n";
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
+
+  std::string output_, target_, temporary_;
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -447,11 +466,25 @@ std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& head
 }
 
 bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath, int lastRecord,
-                       const std::string& namesPath) {
+                       const std::optional<std::string>& namesPath) {
+  const std::pair<const std::string*, const char*> paths[] = {
+      {&sourcePath, "source"}, {&outputPath, "output"}, {namesPath ? &*namesPath : nullptr, "names"}};
+  for (const auto& [path, role] : paths) {
+    if (path && path->empty()) {
+      std::cerr << "scenario_writer: the " << role << " path is empty\n";
+      return false;
+    }
+  }
   CheckedSource checked;
   if (!ReadCheckedSource(sourcePath, lastRecord, checked)) return false;
-  if (!ReplaceFile(outputPath, StoredFile(checked.byNumber))) return false;
-  return namesPath.empty() || ReplaceFile(namesPath, NamesHeader(checked));
+  // Both outputs are checked and begun before either is replaced: a names
+  // output refused must not leave a new scenario file beside an old header.
+  Replacement file, names;
+  if (!file.Begin(outputPath)) return false;
+  if (namesPath && !names.Begin(*namesPath)) return false;
+  if (!file.Write(StoredFile(checked.byNumber))) return false;
+  if (namesPath && !names.Write(NamesHeader(checked))) return false;
+  return file.Commit() && (!namesPath || names.Commit());
 }
 
 }  // namespace scenario

@@ -15,6 +15,7 @@
 // labels may make the same name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,11 +54,13 @@ std::vector<Refusal> BuildRecordNames(std::string_view source, std::string& head
 // file a link there names) through a temporary file beside it and a rename,
 // so a refused source or a failed write leaves the old file as it was. An
 // output that is there and is not a regular file (a FIFO, a device, a folder,
-// a socket) is refused and left alone. Prints each refusal as
-// "source:line: reason" or "output: reason" to stderr. Answers false when
-// nothing was written. With `namesPath`, the header of record names is
-// written there the same way, from the same reading.
+// a socket), and an empty path, are refused and left alone. Prints each
+// refusal as "source:line: reason" or "output: reason" to stderr. Answers
+// false when nothing was written. With `namesPath`, the header of record
+// names is written there the same way, from the same reading; both outputs
+// are checked before either is replaced.
 bool WriteScenarioFile(const std::string& sourcePath, const std::string& outputPath,
-                       int lastRecord = kLastScenarioRecord, const std::string& namesPath = "");
+                       int lastRecord = kLastScenarioRecord,
+                       const std::optional<std::string>& namesPath = std::nullopt);
 
 }  // namespace scenario
