@@ -19,10 +19,12 @@ constexpr SoundHandle kSoundLoadFailed = -1;
 constexpr int kKeyCount = 256;    // keyState is indexed by DirectInput key code
 
 // ---- Start and end ------------------------------------------------------
-// The first thing main does. A write past the file-size limit fails as any
-// other write does; under the SDL device SIGINT, SIGTERM and SIGHUP (unless
-// ignored when the program started, as under nohup) end the run as a window
-// close does, whenever they come. The script device leaves them as they are.
+// The first thing main does. A write past the file-size limit, or into a pipe
+// whose reader has gone, fails as any other write does; under the SDL device
+// SIGINT, SIGTERM and SIGHUP (unless ignored when the program started, as
+// under nohup) end the run as a window close does, whenever they come, also
+// when they came before main while the launcher held them back. The script
+// device leaves them as they are.
 void HandleSignals();
 int ChangeWindowMode(int windowed);  // 0 = full screen; 0 answered when done
 int InitKit();                       // -1 when no display can be opened

@@ -41,7 +41,10 @@ int ChangeWindowMode(int windowed) {
 }
 
 void HandleSignals() {
-  signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit then fails like a full disk
+  // A write past the file-size limit, or into a pipe whose reader has gone,
+  // then fails like a full disk and is said like one.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   kitdevice::CatchEndSignals();
 }
 

@@ -511,6 +511,11 @@ void CatchEndSignals() {
     // SDL then leaves SIGINT and SIGTERM alone: it sets its own only where none is set.
     sigaction(signal, &action, nullptr);
   }
+  // The launcher holds them back until now; one that came meanwhile is noted here.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
 bool SetWindowMode(bool fullScreen) {

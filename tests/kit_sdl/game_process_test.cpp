@@ -45,8 +45,9 @@ size_t Count(const std::string& text, const std::string& piece) {
   return count;
 }
 
-// A signal at any moment from the game's first line on, through the start of
-// SDL and the window and into the title's wait, ends the run cleanly.
+// A signal at any moment from the launcher's first line on, through the game's
+// loading of its libraries (some 30 ms), the start of SDL and the window and
+// into the title's wait, ends the run cleanly.
 TEST(GameProcess, ASignalAtAnyMomentOfTheStartEndsTheRunCleanly) {
   struct Case {
     int signal;

@@ -118,6 +118,15 @@ TEST_F(ReplayTest, LostLinesAreSaidAndLostOutputsFailTheRun) {
   }
 }
 
+// Into a pipe whose reader has gone (`true` reads nothing and ends at once),
+// the result line is lost: said, and the run fails, never killed by SIGPIPE.
+TEST_F(ReplayTest, APipeWhoseReaderHasGoneFailsTheRun) {
+  testsupport::ScratchFolder folder;
+  RunReplay("limit 3000\n", "", "{ %s; echo $? >status.txt; } | true");
+  EXPECT_EQ(testsupport::ReadWholeFile("status.txt"), "3\n");
+  EXPECT_EQ(testsupport::ReadWholeFile("err.txt"), "cannot write stdout\n");
+}
+
 // Past a file-size limit every write fails (Log.txt's too): each output is
 // named and the run fails, never killed by the limit.
 TEST_F(ReplayTest, AFileSizeLimitFailsTheWritesAndNeverKills) {

@@ -59,17 +59,20 @@ Child::~Child() {
 
 void Child::Signal(int signal) const { kill(pid_, signal); }
 
-static bool CatchesTerm(pid_t pid) {
+// Caught, or held back (as the game's launcher holds it until the game's own
+// handler is set).
+static bool TakesTerm(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigCgt:", 0) == 0) return std::strtoull(line.c_str() + 7, nullptr, 16) & (1ull << (SIGTERM - 1));
+    const bool blocked = line.rfind("SigBlk:", 0) == 0, caught = line.rfind("SigCgt:", 0) == 0;
+    if ((blocked || caught) && std::strtoull(line.c_str() + 7, nullptr, 16) & (1ull << (SIGTERM - 1))) return true;
   }
   return false;
 }
 
 bool Child::WaitUntilCatching() {
   for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until; std::this_thread::yield()) {
-    if (CatchesTerm(pid_)) return true;
+    if (TakesTerm(pid_)) return true;
     if (Ended()) return false;
   }
   return false;

@@ -31,8 +31,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   void Signal(int signal) const;
-  // True once the child catches SIGTERM (a program that handles signals has
-  // set its handlers); waits at most 20 s, false when it ended first.
+  // True once the child catches SIGTERM or holds it back (a program that
+  // handles signals has set its handlers, or its launcher has blocked them);
+  // waits at most 20 s, false when it ended first.
   bool WaitUntilCatching();
   bool Ended();
   // "exit N" or "signal N"; "running" when it did not end in time.
