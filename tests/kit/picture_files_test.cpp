@@ -248,10 +248,10 @@ TEST_F(PictureFilesTest, PngsThatBreakTheFormatOrWouldDrawWrongAreRefusedAndName
       {"lower_end.png", pictures::WithPngCrcs(lowerIend), "the file ends before its IEND chunk"},
       {"critical.png", with(indexed, 1, PngChunk("ABCD", "")), "an unknown critical chunk ABCD"},
       {"name.png", with(indexed, 1, PngChunk("ab1d", "")), "the chunk at byte 33 has no name of four letters"},
-      {"first.png", with(indexed, 0, PngChunk("tEXt", "a\0b")), "its first chunk is tEXt, not IHDR"},
+      {"first.png", with(indexed, 0, PngChunk("tEXt", std::string("a\0b", 3))), "its first chunk is tEXt, not IHDR"},
       {"two_headers.png", with(indexed, 1, indexed[0]), "it has a second IHDR chunk"},
       {"no_data.png", PngFile({indexed[0], indexed[1], indexed[4]}), "it has no IDAT chunk"},
-      {"split_data.png", with(indexed, 3, PngChunk("tEXt", "a\0b")), "its IDAT chunks do not follow one another"},
+      {"split_data.png", with(indexed, 3, PngChunk("tEXt", std::string("a\0b", 3))), "its IDAT chunks do not follow one another"},
       // The header, the palette and the transparency.
       {"depth.png", replaced(indexed, 0, PngHeaderChunk(8, 8, 16, 3, 0)), "colour type 3 at 16 bits is not one PNG has"},
       {"colour_type.png", replaced(indexed, 0, PngHeaderChunk(8, 8, 8, 5, 0)), "colour type 5 at 8 bits is not one PNG"},
@@ -268,7 +268,7 @@ TEST_F(PictureFilesTest, PngsThatBreakTheFormatOrWouldDrawWrongAreRefusedAndName
        "a grey picture with a PLTE chunk"},
       {"transparency.png", with(indexed, 2, PngChunk("tRNS", "\1\2\3\4\5")),
        "its tRNS chunk holds 5 values for a palette of 4"},
-      {"alpha_transparency.png", with(EncodePng(picture, {.colourType = 6}), 1, PngChunk("tRNS", "\0\0")),
+      {"alpha_transparency.png", with(EncodePng(picture, {.colourType = 6}), 1, PngChunk("tRNS", std::string(2, '\0'))),
        "a tRNS chunk in a picture with an alpha channel"},
       // Palette indices past the palette, as the decoder would draw them black.
       {"index.png", replaced(indexed, 1, PngChunk("PLTE", threeColours)), "pixel (7, 0) is colour 3 of a palette of 3"},
@@ -311,7 +311,7 @@ TEST_F(PictureFilesTest, OnlyTheChunksThatMakeThePictureReachTheDecoder) {
   const std::string inflatesTo7Mb = Deflated(std::string(7 << 20, 'a'));
   std::vector<std::string> bombs = {PngChunk("iCCP", std::string("icc\0\0", 5) + inflatesTo7Mb),
                                     PngChunk("iTXt", std::string("Comment\0\1\0\0\0", 12) + inflatesTo7Mb),
-                                    PngChunk("tEXt", std::string("Title\0sheet", 11)), PngChunk("gAMA", "\0\0\xb1\x8f")};
+                                    PngChunk("tEXt", std::string("Title\0sheet", 11)), PngChunk("gAMA", std::string("\0\0\xb1\x8f", 4))};
   for (int i = 0; i < 1000; ++i) bombs.push_back(PngChunk("zTXt", std::string("Comment\0\0", 9) + inflatesTo7Mb));
   const Picture picture = pictures::Pattern(20, 4, kColours);
   struct Case {
