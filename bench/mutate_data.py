@@ -192,6 +192,387 @@ def sheet_mutations(build, rng, count):
         yield "varnholt/" + name, bad
 
 
+def read_bmp24(data):
+    """A 24-bit bottom-up BMP (every shipped sheet is one): width, height and the rows from the top, each as bytes
+    of red, green, blue."""
+    at, = struct.unpack("<I", data[10:14])
+    width, height = struct.unpack("<ii", data[18:26])
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height):
+        stored = data[at + (height - 1 - y) * stride:][:width * 3]
+        row = bytearray(width * 3)
+        row[0::3], row[1::3], row[2::3] = stored[2::3], stored[1::3], stored[0::3]
+        rows.append(bytes(row))
+    return width, height, rows
+
+
+def colours_of(rows):
+    """The picture's colours (red, green, blue bytes) in order of first use, and each one's index."""
+    index = {}
+    for row in rows:
+        for x in range(0, len(row), 3):
+            index.setdefault(row[x:x + 3], len(index))
+    return list(index), index
+
+
+def pack_bits(indices, bits):
+    per_byte = 8 // bits
+    out = bytearray()
+    for at in range(0, len(indices), per_byte):
+        byte = 0
+        for i, value in enumerate(indices[at:at + per_byte]):
+            byte |= value << (8 - bits * (i + 1))
+        out.append(byte)
+    return bytes(out)
+
+
+def zlib_bomb(size, fill=b"\0"):
+    """`size` bytes of `fill`, deflated a megabyte at a time."""
+    packer = zlib.compressobj(9)
+    block = fill * (1 << 20)
+    return b"".join(packer.compress(block[:min(1 << 20, size - at)]) for at in range(0, size, 1 << 20)) + packer.flush()
+
+
+ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
+KEY = b"\0\0\xff"  # the game's colour key, pure blue
+
+
+def png_file(chunks):
+    """The signature and the (kind, body) chunks, each with its CRC right."""
+    return b"\x89PNG\r\n\x1a\n" + b"".join(struct.pack(">I", len(body)) + kind + body +
+                                          struct.pack(">I", zlib.crc32(kind + body)) for kind, body in chunks)
+
+
+def with_png_crcs(data):
+    """Every whole chunk's CRC made right again after its bytes were changed."""
+    data, at = bytearray(data), 8
+    while at + 12 <= len(data):
+        length, = struct.unpack(">I", data[at:at + 4])
+        if at + 12 + length > len(data):
+            break
+        data[at + 8 + length:at + 12 + length] = struct.pack(">I", zlib.crc32(data[at + 4:at + 8 + length]))
+        at += 12 + length
+    return bytes(data)
+
+
+def png_rows(width, height, rows, colour_type, depth, interlaced, index):
+    """The picture's scanlines as its IDAT inflates to them, each behind filter byte 0."""
+    out = bytearray()
+    for x0, y0, dx, dy in ADAM7 if interlaced else ((0, 0, 1, 1),):
+        if x0 >= width or y0 >= height:
+            continue
+        for y in range(y0, height, dy):
+            pixels = [rows[y][3 * x:3 * x + 3] for x in range(x0, width, dx)]
+            if colour_type == 3:
+                line = pack_bits([index[p] for p in pixels], depth)
+            else:
+                line = b"".join(p + b"\xff" if colour_type == 6 else p for p in pixels)
+                if depth == 16:
+                    line = bytes(b for sample in line for b in (sample, sample))
+            out += b"\0" + line
+    return bytes(out)
+
+
+def split_idat(data, rng):
+    """The image data in one to eight IDAT chunks, as encoders that write in pieces do."""
+    cuts = sorted(rng.randrange(len(data) + 1) for _ in range(rng.randrange(8)))
+    return [(b"IDAT", data[a:b]) for a, b in zip([0] + cuts, cuts + [len(data)])]
+
+
+def sheet_png(picture, rng, colour_type, depth=8, interlaced=False, transparent=False):
+    """A sheet as PNG chunks: IHDR, PLTE and tRNS as the form has them, IDAT, IEND. A palette picture takes the
+    fewest bits its colours need."""
+    width, height, rows = picture
+    palette, index = colours_of(rows)
+    if colour_type == 3:
+        depth = next(d for d in (1, 2, 4, 8) if len(palette) <= 1 << d)
+    chunks = [(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, int(interlaced)))]
+    if colour_type == 3:
+        chunks.append((b"PLTE", b"".join(palette)))
+    if transparent and colour_type == 3 and KEY in index:
+        chunks.append((b"tRNS", bytes(0 if colour == KEY else 255 for colour in palette[:index[KEY] + 1])))
+    elif transparent and colour_type == 2:
+        chunks.append((b"tRNS", struct.pack(">HHH", 0, 0, 65535 if depth == 16 else 255)))
+    data = zlib.compress(png_rows(width, height, rows, colour_type, depth, interlaced, index), rng.choice([1, 6, 9]))
+    return chunks + split_idat(data, rng) + [(b"IEND", b"")]
+
+
+def ancillary_chunk(rng, bomb):
+    """A chunk the picture does not need: text, a profile, a name of no meaning; `bomb` inflates to 7.9 MB."""
+    return rng.choice([
+        (b"tEXt", b"Title\0sheet"),
+        (b"zTXt", b"Comment\0\0" + zlib.compress(b"a" * rng.randrange(1 << 20))),
+        (b"zTXt", b"Comment\0\0" + bomb),
+        (b"iCCP", b"icc\0\0" + bomb),
+        (b"iTXt", b"Comment\0\1\0\0\0" + bomb),
+        (b"gAMA", struct.pack(">I", rng.randrange(2**32))),
+        (b"sPLT", b"p\0\x08" + bytes(rng.randrange(256) for _ in range(rng.randrange(60)))),
+        (bytes(rng.choice(b"abcdefghijklmnopqrstuvwxyz") for _ in range(4)),
+         bytes(rng.randrange(256) for _ in range(rng.randrange(200)))),
+    ])
+
+
+def png_mutations(build, rng, count):
+    """The sheets as PNG (true colour at 8 and 16 bits, with alpha, through a palette; interlaced or not, with a
+    transparent key or not) in place of the BMP, each changed one way with its CRCs right: chunk lengths and
+    order, ancillary chunks (among them text and profile chunks that inflate to 7.9 MB each), IHDR fields,
+    palette and transparency sizes, image data changed and deflated again (far beyond the picture among them),
+    the interlace flag, bytes anywhere, the end."""
+    folder = os.path.join(build, "game", "varnholt")
+    sheets = sorted(f for f in os.listdir(folder) if f.endswith(".bmp"))
+    pictures = {name: read_bmp24(read(os.path.join(folder, name))) for name in sheets}
+    bomb = zlib_bomb(int(7.9 * (1 << 20)), b"a")
+    title = sheet_png(pictures["title.bmp"], rng, 2)
+    # Before the image data, where a decoder reads (and inflates) every chunk it knows.
+    for kind, body, copies in ((b"zTXt", b"Comment\0\0", 100), (b"zTXt", b"Comment\0\0", 1000),
+                               (b"iCCP", b"icc\0\0", 900), (b"iTXt", b"Comment\0\1\0\0\0", 900)):
+        yield "varnholt/title.bmp", png_file(title[:1] + [(kind, body + bomb)] * copies + title[1:])
+    width, height, rows = pictures["title.bmp"]
+    raw = png_rows(width, height, rows, 2, 8, False, None)
+    yield "varnholt/title.bmp", png_file(title[:1] + split_idat(zlib_bomb(len(raw) + (1 << 30)), rng) + title[-1:])
+    yield "varnholt/title.bmp", png_file(title[:1] + [(b"PLTE", bytes(3 << 20))] + title[1:])
+    forms = [(2, 8), (2, 16), (6, 8), (6, 16), (3, 8)]
+    for _ in range(count):
+        name = rng.choice(sheets)
+        colour_type, depth = rng.choice(forms)
+        interlaced, transparent = rng.random() < 0.5, rng.random() < 0.5
+        chunks = sheet_png(pictures[name], rng, colour_type, depth, interlaced, transparent)
+        bad = None
+        kind = rng.randrange(10)
+        if kind == 0:  # a chunk's length: its body cut or grown (CRC right), or the length field alone
+            i = rng.randrange(len(chunks))
+            kind_of_chunk, body = chunks[i]
+            length = rng.choice([0, 1, len(body) - 1, len(body) + 1, rng.randrange(2 * len(body) + 2)])
+            if rng.random() < 0.8:
+                chunks[i] = (kind_of_chunk, (body + bytes(rng.randrange(256) for _ in range(length)))[:max(0, length)])
+            else:
+                at = len(png_file(chunks[:i]))
+                bad = patch(png_file(chunks), at, struct.pack(">I", rng.choice([length, 2**31 - 1, rng.randrange(2**32)])))
+        elif kind == 1:  # the order: shuffled, two swapped, one repeated, one left out
+            how = rng.randrange(4)
+            i, j = rng.randrange(len(chunks)), rng.randrange(len(chunks))
+            if how == 0:
+                rng.shuffle(chunks)
+            elif how == 1:
+                chunks[i], chunks[j] = chunks[j], chunks[i]
+            elif how == 2:
+                chunks.insert(j, chunks[i])
+            else:
+                del chunks[i]
+        elif kind == 2:  # chunks the picture does not need, anywhere after IHDR
+            for _ in range(rng.randint(1, 40)):
+                chunks.insert(rng.randrange(1, len(chunks)), ancillary_chunk(rng, bomb))
+        elif kind == 3:  # one IHDR field
+            fields = list(struct.unpack(">IIBBBBB", chunks[0][1]))
+            field = rng.randrange(7)
+            if field < 2:
+                fields[field] = rng.choice([0, 1, fields[field] - 1, fields[field] + 1, 2 * fields[field], 1025,
+                                            2**31, rng.randrange(2**32)])
+            else:
+                fields[field] = rng.choice([0, 1, 2, 3, 4, 6, 8, 16, 255, rng.randrange(256)])
+            chunks[0] = (b"IHDR", struct.pack(">IIBBBBB", *fields))
+        elif kind == 4:  # the palette's and the transparency's sizes, or a palette where none belongs
+            entries = rng.choice([0, 1, 2, 15, 16, 17, 255, 256, 257, 300, rng.randrange(400)])
+            body = bytes(rng.randrange(256) for _ in range(3 * entries + rng.choice([0, 0, 1, 2])))
+            which = rng.choice([b"PLTE", b"tRNS"])
+            at = next((i for i, (k, _) in enumerate(chunks) if k == which), 1)
+            if at < len(chunks) and chunks[at][0] == which:
+                chunks[at] = (which, body)
+            else:
+                chunks.insert(at, (which, body))
+        elif kind == 5:  # the image data changed, deflated again
+            raw = bytearray(zlib.decompress(b"".join(body for k, body in chunks if k == b"IDAT")))
+            how = rng.randrange(5)
+            if how == 0:  # samples, indices and filter bytes
+                for _ in range(rng.randint(1, 50)):
+                    raw[rng.randrange(len(raw))] = rng.randrange(256)
+            elif how == 1:
+                raw = raw[:rng.randrange(len(raw))]
+            elif how == 2:
+                raw += bytes(rng.randrange(256) for _ in range(rng.randint(1, 1000)))
+            elif how == 3:  # indices past the palette (or anything, in true colour)
+                raw = bytearray(b if i % 7 else 0xff for i, b in enumerate(raw))
+            if how < 4:
+                data = zlib.compress(bytes(raw), rng.choice([0, 1, 9]))
+            else:  # far more rows than the picture has
+                data = zlib_bomb(len(raw) + rng.choice([1, 1 << 20, 256 << 20]))
+            at = next(i for i, (k, _) in enumerate(chunks) if k == b"IDAT")
+            chunks = chunks[:at] + split_idat(data, rng) + [c for c in chunks[at:] if c[0] != b"IDAT"]
+        elif kind == 6:  # the interlace flag turned over, the rows left as they are
+            fields = list(struct.unpack(">IIBBBBB", chunks[0][1]))
+            fields[6] = 1 - fields[6]
+            chunks[0] = (b"IHDR", struct.pack(">IIBBBBB", *fields))
+        elif kind == 7:  # bytes anywhere after the signature, names among them
+            bad = with_png_crcs(png_file([]) + flip(png_file(chunks)[8:], rng, rng.randint(1, 8)))
+        elif kind == 8:  # the zlib stream's own bytes
+            data = bytearray(b"".join(body for k, body in chunks if k == b"IDAT"))
+            for _ in range(rng.randint(1, 4)):
+                data[rng.randrange(len(data))] = rng.randrange(256)
+            at = next(i for i, (k, _) in enumerate(chunks) if k == b"IDAT")
+            chunks = chunks[:at] + split_idat(bytes(data), rng) + [c for c in chunks[at:] if c[0] != b"IDAT"]
+        else:  # the end: bytes after IEND, IEND with a body or left out, the file cut short
+            how = rng.randrange(4)
+            whole = png_file(chunks)
+            bad = (whole + bytes(rng.randrange(256) for _ in range(rng.randint(1, 64))) if how == 0 else
+                   png_file(chunks[:-1] + [(b"IEND", b"x")]) if how == 1 else
+                   png_file(chunks[:-1]) if how == 2 else whole[:rng.randrange(8, len(whole))])
+        yield "varnholt/" + name, bad if bad is not None else png_file(chunks)
+
+
+def bmp_file(width, height, bits, pixels, palette=(), compression=0, header_size=40, masks=None, top_down=False):
+    """A BMP of `pixels` as stored, after the header (12: OS/2's, 40 to 124: Windows' up to v5), bit masks
+    (after a 40-byte header, inside later ones) and palette (of red, green, blue colours)."""
+    core = header_size == 12
+    masks_after = struct.pack("<III", *masks) if masks and header_size == 40 else b""
+    table = b"".join(colour[::-1] + (b"" if core else b"\0") for colour in palette)
+    start = 14 + header_size + len(masks_after) + len(table)
+    if core:
+        info = struct.pack("<IHHHH", 12, width, height, 1, bits)
+    else:
+        info = struct.pack("<IiiHHIIiiII", header_size, width, -height if top_down else height, 1, bits, compression,
+                           len(pixels), 2835, 2835, len(palette), 0)
+        if header_size >= 52:
+            info += struct.pack("<III", *(masks or (0, 0, 0)))
+        info = info.ljust(header_size, b"\0")
+    return struct.pack("<2sIHHI", b"BM", start + len(pixels), 0, 0, start) + info + masks_after + table + pixels
+
+
+def rle_rows(rows, four):
+    """RLE8 runs of one index (RLE4: of two alternating ones) and literal runs between them, an end of row after
+    each row, then the end of the picture."""
+    def run_at(row, i):
+        length = 1
+        while i + length < len(row) and length < 255 and row[i + length] == row[i + (length % 2 if four else 0)]:
+            length += 1
+        return length
+    long_run = 4 if four else 2
+    out = bytearray()
+    for row in rows:
+        i = 0
+        while i < len(row):
+            run = run_at(row, i)
+            if run >= long_run:
+                out += bytes([run, (row[i] << 4 | row[i + 1]) if four else row[i]])
+                i += run
+                continue
+            end = i
+            while end < len(row) and end - i < 255 and run_at(row, end) < long_run:
+                end += 1
+            n = end - i
+            if n >= 3:
+                literal = pack_bits(row[i:end], 4) if four else bytes(row[i:end])
+                out += bytes([0, n]) + literal + b"\0" * (len(literal) % 2)
+            elif four:
+                out += bytes([n, row[i] << 4 | (row[i + 1] if n > 1 else 0)])
+            else:
+                out += b"".join(bytes([1, value]) for value in row[i:end])
+            i = end
+        out += b"\0\0"
+    return bytes(out + b"\0\1")
+
+
+def sheet_bmp(picture, form):
+    """A sheet in another BMP form: 'palette' (the fewest bits its colours need), 'rle8', 'rle4', '555', '565'
+    (bit fields), 'top-down', '32', '32-fields' (v5 header), 'os2' (8 bits, 3-byte colours), 'v4'."""
+    width, height, rows = picture
+    palette, index = colours_of(rows)
+    indices = [[index[row[x:x + 3]] for x in range(0, len(row), 3)] for row in rows][::-1]  # from the bottom
+    pad = lambda row: row + b"\0" * (-len(row) % 4)
+    if form in ("palette", "os2"):
+        bits = 8 if form == "os2" else next(b for b in (1, 2, 4, 8) if len(palette) <= 1 << b)
+        pixels = b"".join(pad(pack_bits(row, bits)) for row in indices)
+        table = palette + [b"\0\0\0"] * ((1 << bits) - len(palette)) if form == "os2" else palette
+        return bmp_file(width, height, bits, pixels, table, header_size=12 if form == "os2" else 40)
+    if form in ("rle8", "rle4"):
+        return bmp_file(width, height, 8 if form == "rle8" else 4, rle_rows(indices, form == "rle4"), palette,
+                        compression=1 if form == "rle8" else 2)
+    bottom_up = rows[::-1]
+    if form in ("555", "565"):
+        masks = (0x7c00, 0x03e0, 0x001f) if form == "555" else (0xf800, 0x07e0, 0x001f)
+        shifts = (10, 5, 0) if form == "555" else (11, 5, 0)
+        sizes = (5, 5, 5) if form == "555" else (5, 6, 5)
+        pixels = b"".join(pad(b"".join(struct.pack("<H", sum((row[x + c] >> (8 - sizes[c])) << shifts[c] for c in range(3)))
+                                       for x in range(0, len(row), 3))) for row in bottom_up)
+        return bmp_file(width, height, 16, pixels, compression=0 if form == "555" else 3,
+                        masks=None if form == "555" else masks)
+    if form in ("32", "32-fields"):
+        pixels = b"".join(bytes(b for x in range(0, len(row), 3) for b in (row[x + 2], row[x + 1], row[x], 0))
+                          for row in bottom_up)
+        return bmp_file(width, height, 32, pixels, compression=3 if form == "32-fields" else 0,
+                        header_size=124 if form == "32-fields" else 40,
+                        masks=(0xff0000, 0xff00, 0xff) if form == "32-fields" else None)
+    stored = rows if form == "top-down" else bottom_up
+    pixels = b"".join(pad(bytes(b for x in range(0, len(row), 3) for b in (row[x + 2], row[x + 1], row[x])))
+                      for row in stored)
+    return bmp_file(width, height, 24, pixels, header_size=108 if form == "v4" else 40, top_down=form == "top-down")
+
+
+def bmp_mutations(build, rng, count):
+    """The sheets re-encoded (through a palette of the fewest bits, RLE8 and RLE4, 16 bits plain and with bit
+    fields, 32 bits, top-down, OS/2 and v4 and v5 headers), each changed one way: the header size, the bits per
+    pixel, the compression, the row order, the number of palette colours, the bit masks, the RLE stream, the
+    pixel offset or the length."""
+    folder = os.path.join(build, "game", "varnholt")
+    sheets = sorted(f for f in os.listdir(folder) if f.endswith(".bmp"))
+    pictures = {name: read_bmp24(read(os.path.join(folder, name))) for name in sheets}
+    for _ in range(count):
+        name = rng.choice(sheets)
+        colours = len(colours_of(pictures[name][2])[0])
+        forms = ["palette", "rle8", "555", "565", "top-down", "32", "32-fields", "os2", "v4"] + \
+            (["rle4"] * 3 if colours <= 16 else []) + ["rle8"] * 2
+        form = rng.choice(forms)
+        good = sheet_bmp(pictures[name], form)
+        header_size, = struct.unpack("<I", good[14:18])
+        pixels_at, = struct.unpack("<I", good[10:14])
+        kind = rng.randrange(8)
+        if kind == 0:
+            bad = patch(good, 14, struct.pack("<I", rng.choice([0, 12, 16, 39, 40, 41, 52, 56, 64, 108, 124, 200,
+                                                                rng.randrange(2**32)])))
+        elif kind == 1:
+            bits = struct.pack("<H", rng.choice([0, 1, 2, 3, 4, 8, 12, 15, 16, 24, 32, 48, 64, rng.randrange(2**16)]))
+            bad = patch(good, 24 if header_size == 12 else 28, bits)
+        elif kind == 2 and header_size > 12:
+            bad = patch(good, 30, struct.pack("<I", rng.choice([0, 1, 2, 3, 4, 5, 6, 11, rng.randrange(2**32)])))
+        elif kind == 3 and header_size > 12:  # rows from the top, RLE or not
+            height, = struct.unpack("<i", good[22:26])
+            bad = patch(good, 22, struct.pack("<i", -height))
+        elif kind == 4 and header_size > 12:
+            bad = patch(good, 46, struct.pack("<I", rng.choice([0, 1, 2, colours - 1, colours, colours + 1, 16, 256,
+                                                                257, rng.randrange(2**32)])))
+        elif kind == 5 and header_size > 12:  # masks that are no channel, on the form's depth
+            masks = [rng.choice([0, 0xff, 0xff00, 0xff0000, 0x7c00, 0x03e0, 0xf800, 0x07e0, 0x001f, 0x15,
+                                 0xffffffff, rng.randrange(2**32)]) for _ in range(3)]
+            with_fields = patch(good, 30, struct.pack("<I", 3))
+            bad = patch(with_fields, 54, struct.pack("<III", *masks)) if header_size >= 52 else with_fields
+        elif kind == 6 and form.startswith("rle"):
+            stream = bytearray(good[pixels_at:])
+            how = rng.randrange(5)
+            if how == 0:
+                stream = stream[:rng.randrange(len(stream))]
+            elif how == 1:
+                for _ in range(rng.randint(1, 20)):
+                    stream[rng.randrange(len(stream))] = rng.randrange(256)
+            elif how == 2:  # the end of the picture, early
+                at = rng.randrange(0, len(stream), 2)
+                stream[at:at] = b"\0\1"
+            elif how == 3:  # a move ahead, skipping pixels
+                at = rng.randrange(0, len(stream), 2)
+                stream[at:at] = bytes([0, 2, rng.randrange(256), rng.randrange(4)])
+            else:  # indices past the palette
+                for _ in range(rng.randint(1, 8)):
+                    at = rng.randrange(1, len(stream), 2)
+                    stream[at] = 0xff
+            bad = good[:pixels_at] + bytes(stream)
+        elif kind == 7:
+            bad = rng.choice([patch(good, 10, struct.pack("<I", rng.choice([0, pixels_at - 1, pixels_at + 1,
+                                                                             rng.randrange(len(good) + 64)]))),
+                              good[:rng.randrange(len(good))]])
+        else:
+            bad = flip(good, rng, rng.randint(1, 6), within=pixels_at)
+        yield "varnholt/" + name, bad
+
+
 def wav(rate, seconds):
     """A 16-bit mono WAV of silence."""
     data = bytes(2 * rate * seconds)
@@ -389,6 +770,8 @@ def main():
     base_kb = max(r.peak_kb for r in clean)
     classes = [
         ("picture sheets", [lambda t=t, b=b: game_run(build, t, b) for t, b in sheet_mutations(build, rng, n(300))]),
+        ("PNG sheets", [lambda t=t, b=b: game_run(build, t, b) for t, b in png_mutations(build, rng, n(300))]),
+        ("BMP sheets", [lambda t=t, b=b: game_run(build, t, b) for t, b in bmp_mutations(build, rng, n(300))]),
         ("sound files", [lambda t=t, b=b: game_run(build, t, b) for t, b in sound_mutations(build, rng, n(200))]),
         ("non-regular files", [lambda t=t, h=h: game_run(build, t, h) for t, h in non_regular_mutations()]),
         ("scenario files", [lambda t=t, b=b: game_run(build, t, b)

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kit/core/core.h"
 #include "kit/core/device.h"
 #include "kit/core/internal.h"
+#include "kit/core/picture_files.h"
 
 namespace kitcore {
 
@@ -63,133 +63,73 @@ void ReleaseImages() {
 
 void ResetImages() { std::vector<Image>().swap(images); }
 
-// Beyond the screen, and more than three times the widest of the game's own
-// sheets: what the largest sheet costs while it is decoded and cut stays
-// near 20 MB.
-constexpr int kMaxPictureSide = 1024;
-// The largest picture file worth reading: a PNG of that size at 16 bits per
-// channel with alpha, stored without compression.
+// The largest picture file worth reading: a PNG of the largest size at 16
+// bits per channel with alpha, stored without compression.
 constexpr std::size_t kMaxPictureFileBytes = std::size_t{kMaxPictureSide} * kMaxPictureSide * 8 + (1 << 16);
-
-static uint32_t Le(const std::vector<uint8_t>& bytes, std::size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
-}
-
-static uint32_t Be32(const std::vector<uint8_t>& bytes, std::size_t at) {
-  return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-}
 
 static bool SizeAllowed(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
-static std::string SizeRefusal(int64_t width, int64_t height) {
+std::string PictureSizeRefusal(int64_t width, int64_t height) {
+  if (SizeAllowed(width, height)) return "";
   return "picture " + std::to_string(width) + "x" + std::to_string(height) + " is not within 1x1 to " +
          std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
 }
 
-// Reads the size from the header before anything is decoded, so that a bad
-// header costs nothing. Answers why the picture is refused, or "" when it may
-// be decoded.
-static std::string CheckPictureHeader(const std::vector<uint8_t>& bytes) {
-  int64_t width = 0, height = 0;
-  if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
-    int64_t headerSize = Le(bytes, 14, 4);
-    int64_t bitsPerPixel = 0, compression = 0, colours = 0, colourBytes = 4, maskBytes = 0;
-    if (headerSize == 12) {  // the old OS/2 header: 16-bit sizes, 3-byte palette colours
-      width = Le(bytes, 18, 2);
-      height = Le(bytes, 20, 2);
-      bitsPerPixel = Le(bytes, 24, 2);
-      colourBytes = 3;
-    } else if (headerSize >= 40 && bytes.size() >= 54) {
-      width = static_cast<int32_t>(Le(bytes, 18, 4));
-      height = static_cast<int32_t>(Le(bytes, 22, 4));  // negative: rows from the top
-      if (height < 0) height = -height;
-      bitsPerPixel = Le(bytes, 28, 2);
-      compression = Le(bytes, 30, 4);
-      colours = Le(bytes, 46, 4);
-      // The bit masks follow a 40-byte header; later headers hold them.
-      if (headerSize == 40) maskBytes = compression == 3 ? 12 : compression == 6 ? 16 : 0;
-    } else {
-      return "not a BMP header the kit knows";
-    }
-    if (!SizeAllowed(width, height)) return SizeRefusal(width, height);
-    // Only pictures of up to 8 bits per pixel are drawn through a palette.
-    if (bitsPerPixel > 8) {
-      colours = 0;
-    } else if (colours == 0 || headerSize == 12) {
-      colours = int64_t{1} << bitsPerPixel;
-    } else if (colours > int64_t{1} << bitsPerPixel) {
-      return "it claims " + std::to_string(colours) + " palette colours, more than the " +
-             std::to_string(1 << bitsPerPixel) + " that " + std::to_string(bitsPerPixel) +
-             " bits per pixel can choose from";
-    }
-    int64_t pixelsAt = Le(bytes, 10, 4);
-    int64_t tablesEnd = 14 + headerSize + maskBytes + colours * colourBytes;
-    if (pixelsAt < tablesEnd) {
-      return "the pixel data would start at byte " + std::to_string(pixelsAt) +
-             ", inside the header and palette that end at byte " + std::to_string(tablesEnd);
-    }
-    if (pixelsAt >= static_cast<int64_t>(bytes.size())) return "the pixel data would start beyond the end of the file";
-    // Uncompressed rows (plain or with bit masks) must all be in the file.
-    bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    if (uncompressed && bitsPerPixel > 0) {
-      int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-      if (pixelsAt + rowBytes * height > static_cast<int64_t>(bytes.size())) {
-        return "the file holds " + std::to_string(bytes.size() - pixelsAt) + " bytes of pixels, not the " +
-               std::to_string(rowBytes * height) + " of a " + std::to_string(width) + "x" + std::to_string(height) +
-               " picture";
-      }
-    }
-    return "";
+// The decoder sees only the PNG the kit rebuilt from what it checked.
+static std::string DecodePng(const std::vector<uint8_t>& file, SheetPixels& sheet) {
+  std::vector<uint8_t> rebuilt;
+  std::string why = RebuildPng(file, rebuilt);
+  if (!why.empty()) return why;
+  SDL_RWops* source = SDL_RWFromConstMem(rebuilt.data(), static_cast<int>(rebuilt.size()));
+  SDL_Surface* loaded = source ? IMG_LoadPNG_RW(source) : nullptr;
+  if (source) SDL_RWclose(source);
+  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (!rgba) why = SDL_GetError();
+  SDL_FreeSurface(loaded);
+  if (!rgba) return why;
+  sheet.width = rgba->w;
+  sheet.height = rgba->h;
+  sheet.rgb.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 3);
+  SDL_LockSurface(rgba);
+  uint8_t* out = sheet.rgb.data();
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x, out += 3) std::memcpy(out, row + x * 4, 3);
   }
-  static const uint8_t kPngStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  if (bytes.size() >= 24 && std::equal(std::begin(kPngStart), std::end(kPngStart), bytes.begin())) {
-    width = Be32(bytes, 16);
-    height = Be32(bytes, 20);
-    if (!SizeAllowed(width, height)) return SizeRefusal(width, height);
-    return "";
-  }
-  return "not a BMP or PNG picture";
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return "";
 }
 
-// A sheet as 8-bit RGBA bytes, whatever the file held; nullptr after logging why.
-static SDL_Surface* LoadSheet(const std::string& path) {
+// A sheet's pixels, whatever the file held; false after logging why.
+static bool LoadSheet(const std::string& path, SheetPixels& sheet) {
   std::vector<uint8_t> bytes;
   std::string why;
-  if (ReadDataFile(path, kMaxPictureFileBytes, bytes, why)) why = CheckPictureHeader(bytes);
-  if (!why.empty()) {
-    kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), why.c_str());
-    return nullptr;
+  if (ReadDataFile(path, kMaxPictureFileBytes, bytes, why)) {
+    why = IsBmpFile(bytes)   ? DecodeBmp(bytes, sheet)
+          : IsPngFile(bytes) ? DecodePng(bytes, sheet)
+                             : "not a BMP or PNG picture";
   }
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  if (!loaded) {
-    kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), SDL_GetError());
-    return nullptr;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), SDL_GetError());
-  return rgba;
+  if (!why.empty()) kitlog::Line("cannot load picture \"%s\": %s", path.c_str(), why.c_str());
+  return why.empty();
 }
 
 // Tile `index` of the grid, cut row by row from the top left.
-static ImageHandle CutTile(const SDL_Surface* sheet, int index, int across, int tileWidth,
-                           int tileHeight) {
+static ImageHandle CutTile(const SheetPixels& sheet, int index, int across, int tileWidth, int tileHeight) {
   ImageHandle handle = MakeImage(tileWidth, tileHeight);
   Image& image = images[handle - 1];
   ColourKey key = CurrentKey();
   int left = index % across * tileWidth;
   int top = index / across * tileHeight;
   for (int y = 0; y < tileHeight; ++y) {
-    const auto* row = static_cast<const uint8_t*>(sheet->pixels) + (top + y) * sheet->pitch;
+    const uint8_t* row = &sheet.rgb[(static_cast<std::size_t>(top + y) * sheet.width + left) * 3];
     for (int x = 0; x < tileWidth; ++x) {
-      const uint8_t* rgba = row + (left + x) * 4;
+      const uint8_t* rgb = row + x * 3;
       std::size_t at = static_cast<std::size_t>(y) * tileWidth + x;
-      image.pixels[at] = Pack565(rgba[0], rgba[1], rgba[2]);
-      image.transparent[at] = rgba[0] == key.red && rgba[1] == key.green && rgba[2] == key.blue;
+      image.pixels[at] = Pack565(rgb[0], rgb[1], rgb[2]);
+      image.transparent[at] = rgb[0] == key.red && rgb[1] == key.green && rgb[2] == key.blue;
     }
   }
   NoteKeyedPixels(image);
@@ -210,19 +150,14 @@ int LoadImageTiles(const char* file, int tiles, int across, int down, int tileWi
                  tiles, across, down, tileWidth, tileHeight);
     return -1;
   }
-  SDL_Surface* sheet = LoadSheet(path);
-  if (!sheet) return -1;
-  if (sheet->w < static_cast<int64_t>(across) * tileWidth ||
-      sheet->h < static_cast<int64_t>(down) * tileHeight) {
+  SheetPixels sheet;
+  if (!LoadSheet(path, sheet)) return -1;
+  if (sheet.width < static_cast<int64_t>(across) * tileWidth || sheet.height < static_cast<int64_t>(down) * tileHeight) {
     kitlog::Line("cannot load picture \"%s\": picture %dx%d is smaller than the grid %dx%d of %dx%d",
-                 path.c_str(), sheet->w, sheet->h, across, down, tileWidth, tileHeight);
-    SDL_FreeSurface(sheet);
+                 path.c_str(), sheet.width, sheet.height, across, down, tileWidth, tileHeight);
     return -1;
   }
-  SDL_LockSurface(sheet);
   for (int t = 0; t < tiles; ++t) handles[t] = CutTile(sheet, t, across, tileWidth, tileHeight);
-  SDL_UnlockSurface(sheet);
-  SDL_FreeSurface(sheet);
   return 0;
 }
 

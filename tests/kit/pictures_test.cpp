@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "kit/script/script_device.h"
 #include "tests/kit/kit_test_support.h"
+#include "tests/kit/picture_encoders.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(PicturesTest, BadHeadersAreRefusedBeforeDecoding) {
        "the pixel data would start at byte 118, inside the header and palette that end at byte 1078"},
       {"over_masks.bmp", bmpOf(16, 3, 0, "", 54),
        "the pixel data would start at byte 54, inside the header and palette that end at byte 66"},
-      {"wide.png", patched("good.png", 16, be32(30000)), "picture 30000x8 is not within"},
+      {"wide.png", pictures::WithPngCrcs(patched("good.png", 16, be32(30000))), "picture 30000x8 is not within"},
       {"gif.bmp", "GIF89a\x08\x00\x08\x00", "not a BMP or PNG picture"},
   };
   for (const Case& c : cases) {
