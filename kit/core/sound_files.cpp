@@ -24,6 +24,10 @@ using Bytes = std::span<const uint8_t>;
 // meanwhile. The game's own clips last under two seconds. The music streams.
 constexpr std::size_t kMaxClipFileBytes = std::size_t{8} << 20;
 constexpr std::size_t kMusicHeadBytes = std::size_t{64} << 10;  // after any ID3v2 tag
+// The MP3 decoder holds every ID3v2 tag it meets inside the stream, whole, at
+// up to three times its size (its text as UTF-8 beside the raw tag), so the
+// MP3 music's stream is bounded; a WAV's stream is its sound data only.
+constexpr uint64_t kMaxMusicMp3Bytes = uint64_t{16} << 20;
 constexpr int kMaxClipSeconds = 60;
 constexpr uint32_t kLowestRate = 8000;
 constexpr uint32_t kHighestRate = 192000;
@@ -133,7 +137,7 @@ void CheckWav(Bytes bytes, uint64_t fileSize, bool clip, Checked& out) {
     return;
   }
   // Whole frames only, and within what a RIFF size can say.
-  const uint64_t frames = std::min({claimed, inFile, uint64_t{0xffffffff} - 36}) / blockAlign;
+  const uint64_t frames = std::min({claimed, inFile, uint64_t{0xffffffff} - (kWavHeaderBytes - 8)}) / blockAlign;
   if (frames == 0) {
     out.refusal = "a WAV file of no sound";
     return;
@@ -390,6 +394,11 @@ Checked CheckMusic(int handle) {
     const uint64_t end = Mp3End(size, tagEnd, atId3v1);
     head = ReadAt(handle, tagEnd, std::size_t(std::min<uint64_t>(end - tagEnd, kMusicHeadBytes)));
     CheckMp3(head, tagEnd, end, checked);
+    if (checked.refusal.empty() && checked.length > kMaxMusicMp3Bytes) {
+      checked.refusal = "an MP3 stream of " + std::to_string(checked.length) + " bytes after its tag, more than the " +
+                        std::to_string(kMaxMusicMp3Bytes) + " bytes (" + std::to_string(kMaxMusicMp3Bytes >> 20) +
+                        " MiB) the music's may be";
+    }
   } else {
     checked.refusal = ContainerRefusal(container);
   }

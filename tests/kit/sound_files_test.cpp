@@ -196,6 +196,12 @@ TEST_F(SoundFilesTest, AWavWhoseLengthTheKitCannotKnowIsRefused) {
 // An MPEG 1 layer III frame at 32 kbit/s, 44100 Hz: 104 bytes.
 const std::string kMp3Frame = std::string("\xff\xfb\x10\xc0", 4) + std::string(100, '\0');
 
+std::string Mp3Frames(int count) {
+  std::string frames;
+  for (int i = 0; i < count; ++i) frames += kMp3Frame;
+  return frames;
+}
+
 // The 10-byte header of an ID3v2 tag of `size` bytes after it (and a footer).
 std::string Id3v2Header(uint32_t size, bool footer = false) {
   std::string header = std::string("ID3\x04\x00", 5) + char(footer ? 0x10 : 0);
@@ -210,8 +216,7 @@ std::string Id3v2(uint32_t size, bool footer = false) {
 // a file for an MP3 by such a header, and anything else it hands to its
 // tracker-module decoder) up to an ID3v1 tag.
 TEST_F(SoundFilesTest, AnMp3ReachesTheDecoderFromItsFirstFrameToItsEnd) {
-  std::string frames;
-  for (int i = 0; i < 40; ++i) frames += kMp3Frame;
+  const std::string frames = Mp3Frames(40);
   // An MPEG 1 layer II frame at 32 kbit/s, 44100 Hz: also 104 bytes.
   const std::string layer2 = std::string("\xff\xfd\x10\xc0", 4) + std::string(100, '\0');
   const std::string id3v1 = "TAG" + std::string(125, 'v');
@@ -251,8 +256,7 @@ void WriteSparse(const std::string& file, const std::string& head, uint64_t size
 // data are never read at all, however large.
 TEST_F(SoundFilesTest, TheMusicsTagsAreSkippedNotRead) {
   constexpr uint32_t kTagBytes = 250u << 20;
-  std::string frames;
-  for (int i = 0; i < 100; ++i) frames += kMp3Frame;
+  const std::string frames = Mp3Frames(100);
   WriteSparse("tagged.mp3", Id3v2Header(kTagBytes), 10 + kTagBytes, frames);
   const std::string sound = Samples(44100);
   WriteSparse("listed.wav", Wave(Fmt(1, 1, 22050, 16) + Chunk("data", sound) + "LIST" + Le(128u << 20, 4)),
@@ -264,6 +268,24 @@ TEST_F(SoundFilesTest, TheMusicsTagsAreSkippedNotRead) {
   EXPECT_EQ(StartMusic("tagged.mp3", 3), 0) << LogText();
   EXPECT_EQ(StartMusic("listed.wav", 3), 0) << LogText();
   EXPECT_LT(BytesRead() - before, uint64_t{1} << 20) << "read more than the head and the sound";
+}
+
+// The MP3 decoder holds a tag it meets in the stream whole, so an MP3 music's
+// stream (after the tag in front, which is skipped) is at most 16 MiB; a
+// WAV's stream is only its sound, of any length.
+TEST_F(SoundFilesTest, AnMp3MusicsStreamIsBounded) {
+  constexpr uint64_t kMost = uint64_t{16} << 20;
+  WriteSparse("most.mp3", Id3v2(1000) + Mp3Frames(40), 1010 + kMost - 1, "x");
+  WriteSparse("more.mp3", Mp3Frames(40), kMost, "x");
+  const std::string header = Wave(Fmt(1, 2, 44100, 16)) + "data" + Le(0xfffffff0, 4);
+  WriteSparse("long.wav", header, header.size() + 0xfffffff0 - 1, "x");
+  EXPECT_EQ(StartMusic("most.mp3", 3), 0) << LogText();
+  EXPECT_EQ(StartMusic("long.wav", 3), 0) << LogText();
+  EXPECT_NE(StartMusic("more.mp3", 3), 0);
+  EXPECT_NE(LogText().find("cannot load music \"more.mp3\": an MP3 stream of 16777217 bytes after its tag, more "
+                           "than the 16777216 bytes (16 MiB) the music's may be"),
+            std::string::npos)
+      << LogText();
 }
 
 // ---- Ogg -----------------------------------------------------------------------
