@@ -19,6 +19,15 @@ and a device node of its own when run as root) as the scenario writer's output;
 damaged key scripts (and ones that ask for a picture that cannot be
 written).
 
+The sound containers have classes of their own, mutated in their structure
+with their own checksums kept right: WAV clips and WAV as the music (chunk
+lengths, order, duplicate, foreign and huge chunks, format fields, loop points),
+MP3 clips and music (ID3 tag sizes and places, frame headers, the encoder's
+info frame, junk), Ogg Vorbis clips (setup header bits, granule positions,
+segment tables, serial and page numbers, chained streams; every page's CRC
+recomputed). The music classes mix into SDL's disk driver as fast as it goes,
+so a run decodes the whole music, and loops it.
+
 Prints per class: runs, clean exits (the program's own status, no signal, no
 sanitizer report, within the time limit), how many broken files were refused
 and named (Log.txt names the file, or the tool names it on stderr and leaves an
@@ -31,6 +40,7 @@ two on 8 cores).
 import argparse
 import os
 import random
+import re
 import shutil
 import socket
 import stat
@@ -55,17 +65,22 @@ class Result:
 
 
 def run(command, cwd):
-    """Runs command in cwd; answers (seconds, peak kB, exit status or None after
-    the time limit). GNU time measures the peak: this process's own, counted
+    """Runs command in cwd; answers (seconds, CPU seconds, peak kB, exit status,
+    minus the signal that killed it, or None after the time limit). GNU time measures the peak: this process's own, counted
     for a forked child until it execs, would hide the program's."""
     measured = os.path.join(cwd, "time.txt")
-    wrapped = ["/usr/bin/time", "-q", "-f", "%e %U %S %M %x", "-o", measured,
+    wrapped = ["/usr/bin/time", "-f", "%e %U %S %M %x", "-o", measured,
                "timeout", "-s", "KILL", str(TIME_LIMIT_S)] + command
     with open(os.path.join(cwd, "stdout.txt"), "wb") as out, open(os.path.join(cwd, "stderr.txt"), "wb") as err:
         subprocess.run(wrapped, cwd=cwd, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-    seconds, user, system, peak_kb, status = read(measured).split()[-5:]
-    code = int(status)
-    return float(seconds), float(user) + float(system), int(peak_kb), None if code in (124, 137) else code
+    text = read(measured).decode(errors="replace")
+    seconds, user, system, peak_kb, status = text.split()[-5:]
+    # A program killed by a signal has no exit status (%x says 0): GNU time names the signal on a line before.
+    killed = re.search(r"terminated by signal (\d+)", text)
+    code = -int(killed.group(1)) if killed else int(status)
+    # When the time is up, timeout kills the program, and itself with it.
+    timed_out = code in (124, 137) or (code == -9 and float(seconds) >= TIME_LIMIT_S)
+    return float(seconds), float(user) + float(system), int(peak_kb), None if timed_out else code
 
 
 def read(path):
@@ -106,7 +121,7 @@ def put(path, how):
             f.write(how)
 
 
-def game_run(build, target, how, allowed=(0, 1)):
+def game_run(build, target, how, allowed=(0, 1), env=()):
     scratch = tempfile.mkdtemp(prefix="mutate_")
     try:
         game_folder(build, scratch, target)
@@ -114,7 +129,8 @@ def game_run(build, target, how, allowed=(0, 1)):
             put(os.path.join(scratch, target), how)
         with open(os.path.join(scratch, "keys.txt"), "w") as f:
             f.write(KEY_SCRIPT)
-        measured = run([os.path.join(build, "bin", "replay"), "keys.txt"], scratch)
+        prefix = ["env", *env] if env else []
+        measured = run(prefix + [os.path.join(build, "bin", "replay"), "keys.txt"], scratch)
         log = read(os.path.join(scratch, "Log.txt"))
         named = f'"{target}"'.encode()
         refused = any(line.startswith(b"cannot") and named in line for line in log.splitlines())
@@ -614,6 +630,304 @@ def sound_mutations(build, rng, count):
         yield "varnholt/" + name, bad
 
 
+# ---- Sound containers, mutated as a hostile hand would: their structure, with their own checksums kept right ----
+# Each class is a list of (target, make): make() writes the file's bytes only when its run starts, since the
+# music's mutations are megabytes each.
+
+CLIP = "varnholt/Door03Close@11.wav"  # the kit goes by a sound file's content, not its name
+MP3_CLIP = "varnholt/bin091223223946001.mp3"
+MUSIC = "varnholt/timidi95.mp3"
+# The music plays into SDL's disk driver as fast as it mixes, so the run decodes it through, loops and all.
+FAST_MIXER = ("SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null", "SDL_DISKAUDIODELAY=0")
+
+
+def sound_run(build, target, make, env=()):
+    return game_run(build, target, make(), env=env)
+
+
+def lazily(rng, count, mutate, good):
+    """count makers of mutate(good, rng), each with a generator of its own."""
+    return [lambda seed=rng.randrange(2**32): mutate(good, random.Random(seed)) for _ in range(count)]
+
+
+def riff_chunks(data):
+    """A RIFF file's chunks after the form type, as [name, body] while their lengths hold."""
+    chunks, at = [], 12
+    while at + 8 <= len(data):
+        size = struct.unpack_from("<I", data, at + 4)[0]
+        chunks.append([data[at:at + 4], data[at + 8:at + 8 + size]])
+        at += 8 + size + (size & 1)
+    return chunks
+
+
+def riff(chunks, lengths=None, form=b"WAVE"):
+    """chunks as a RIFF file; lengths: chunk index -> the length its header claims instead of its own."""
+    lengths = lengths or {}
+    body = b"".join(name + struct.pack("<I", lengths.get(i, len(data)) & 0xffffffff) + data + b"\0" * (len(data) & 1)
+                    for i, (name, data) in enumerate(chunks))
+    return b"RIFF" + struct.pack("<I", 4 + len(body)) + form + body
+
+
+def fmt_body(rng):
+    """A format chunk's body with fields as a careless or hostile writer gives them."""
+    tag = rng.choice([1, 1, 1, 2, 3, 6, 7, 0x11, 0x55, 0xfffe, rng.randrange(65536)])
+    channels = rng.choice([0, 1, 2, 6, 8, 9, 255, 65535])
+    rate = rng.choice([1, 7999, 8000, 22050, 44100, 192000, 192001, rng.randrange(2**32)])
+    bits = rng.choice([0, 1, 4, 8, 12, 16, 24, 32, 64, 65535])
+    block = rng.choice([max(1, channels * bits // 8) & 0xffff, 0, 1, 256, rng.randrange(65536)])
+    body = struct.pack("<HHIIHH", tag, channels, rate, (rate * block) & 0xffffffff, block, bits)
+    if tag == 0xfffe or rng.random() < 0.2:  # an extension, perhaps WAVE_FORMAT_EXTENSIBLE's
+        sub = rng.choice([1, 2, 3, 0x11, rng.randrange(65536)])
+        body += struct.pack("<HHIH", 22, bits, 3, sub) + bytes.fromhex("000000001000800000aa00389b71")
+    return body[:rng.choice([len(body)] * 4 + [14, 16, 18])]
+
+
+def loop_points(claimed):
+    """A sample chunk that claims `claimed` loop points and holds one."""
+    return struct.pack("<9I", 0, 0, 22676, 60, 0, 0, 0, claimed, 0) + struct.pack("<6I", 0, 0, 0, 1000, 0, 0)
+
+
+def mutate_wav(good, rng):
+    """A WAV's chunk lengths, order and fields; duplicate, foreign and huge chunks; cut short; bytes flipped."""
+    cs = [list(c) for c in riff_chunks(good)]
+    lengths = {}
+    kind = rng.randrange(10)
+    if kind == 0:  # a second format, before or after the first
+        cs.insert(rng.randrange(len(cs) + 1), [b"fmt ", fmt_body(rng)])
+    elif kind == 1:
+        cs[0][1] = fmt_body(rng)
+    elif kind == 2:
+        rng.shuffle(cs)
+    elif kind == 3:  # duplicate chunks
+        for _ in range(rng.randint(1, 3)):
+            c = rng.choice(cs)
+            cs.insert(rng.randrange(len(cs) + 1), [c[0], c[1][:rng.randrange(len(c[1]) + 1)]])
+    elif kind == 4:  # foreign chunks, among them tags and loop points, anywhere
+        for _ in range(rng.randint(1, 4)):
+            extra = rng.choice([[b"LIST", b"INFO" + bytes(rng.choice([3, 100, 1 << 20, 4 << 20]))],
+                                [b"smpl", loop_points(rng.choice([1, 2, 1000, 0x7fffffff, 0xffffffff]))],
+                                [b"fact", struct.pack("<I", rng.randrange(2**32))],
+                                [b"cue ", struct.pack("<I", rng.randrange(2**32))],
+                                [bytes(rng.randrange(32, 127) for _ in range(4)), bytes(rng.randrange(64))]])
+            cs.insert(rng.randrange(len(cs) + 1), extra)
+    elif kind == 5:  # a chunk's length that lies
+        i = rng.randrange(len(cs))
+        lengths[i] = rng.choice([0, 1, len(cs[i][1]) - 1, len(cs[i][1]) + 1, 2**31, 2**32 - 1, rng.randrange(2**32)])
+    elif kind == 6:  # the data claims more than the file holds
+        i = next(i for i, c in enumerate(cs) if c[0] == b"data")
+        cs[i][1] = cs[i][1][:rng.randrange(len(cs[i][1]))]
+        lengths[i] = rng.choice([len(good), 2**32 - 1, rng.randrange(2**32)])
+    bad = riff(cs, lengths, form=rng.choice([b"WAVE"] * 9 + [b"AVI "]))
+    if kind == 7:
+        bad = bad[:rng.randrange(len(bad))]
+    elif kind == 8:
+        bad = patch(bad, 4, struct.pack("<I", rng.choice([0, 4, 2**32 - 1])))
+    elif kind == 9:
+        bad = flip(bad, rng, rng.randint(1, 8), within=rng.choice([64, len(bad)]))
+    return bad
+
+
+def wav_clip_mutations(build, rng, count):
+    good = read(os.path.join(build, "game", CLIP))
+    # Two formats: the first says 917 s of 8-bit mono, the second 1.2 s; and IMA ADPCM first.
+    data = [b"data", bytes(7_340_000)]
+    second = [b"fmt ", struct.pack("<HHIIHH", 1, 2, 192000, 768000, 4, 16)]
+    fixed = [lambda: riff([[b"fmt ", struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8)], second, data]),
+             lambda: riff([[b"fmt ", struct.pack("<HHIIHHHH", 0x11, 1, 8000, 4055, 256, 4, 2, 505)], second, data])]
+    return [(CLIP, make) for make in fixed + lazily(rng, count, mutate_wav, good)]
+
+
+def wav_music_mutations(build, rng, count):
+    """The door's WAV as the music, mutated."""
+    good = read(os.path.join(build, "game", CLIP))
+    fmt, data = riff_chunks(good)[:2]
+    fixed = [lambda: riff([fmt, [b"smpl", loop_points(0x7fffffff)], data]),  # crashed the mixer's music player
+             lambda: riff([fmt, data, [b"LIST", b"INFO" + bytes(128 << 20)]])]  # was read whole
+    return [(MUSIC, make) for make in fixed + lazily(rng, count, mutate_wav, good)]
+
+
+def id3v2(size, footer=False, body=None):
+    """An ID3v2.4 tag that claims `size` bytes; body: what it holds instead (longer or shorter)."""
+    sync = bytes((size >> shift) & 0x7f for shift in (21, 14, 7, 0))
+    return b"ID3\x04\x00" + bytes([0x10 if footer else 0]) + sync + (bytes(size) if body is None else body)
+
+
+def mp3_frames(data):
+    """The frames, walking from the first header by the lengths the headers give (layer III)."""
+    frames, at = [], 0
+    while at + 4 <= len(data) and data[at] == 0xff and data[at + 1] & 0xe0 == 0xe0:
+        b1, b2 = data[at + 1], data[at + 2]
+        mpeg1 = b1 & 0x18 == 0x18
+        bitrate = ([0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0] if mpeg1 else
+                   [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0])[b2 >> 4] * 1000
+        rate = {0: 44100, 1: 48000, 2: 32000}.get((b2 >> 2) & 3, 0) >> (0 if mpeg1 else 1)
+        if not bitrate or not rate:
+            break
+        size = (144 if mpeg1 else 72) * bitrate // rate + ((b2 >> 1) & 1)
+        frames.append(data[at:at + size])
+        at += size
+    return frames
+
+
+def mutate_mp3(good, rng, tag_limit):
+    """ID3 tag sizes and places, frame headers, the encoder's info frame, junk, frames dropped, repeated or cut."""
+    fs = mp3_frames(good)
+    kind = rng.randrange(10)
+    if kind == 2:  # frame headers: version, layer, bit rate, sample rate, padding, mode
+        for _ in range(rng.randint(1, 6)):
+            i = rng.randrange(len(fs))
+            fs[i] = patch(fs[i], rng.randint(1, 3), bytes([rng.randrange(256)]))
+    elif kind == 3:  # the encoder's info frame (delay, padding, frame count, seek table)
+        fs[0] = flip(fs[0], rng, rng.randint(1, 12), within=200)
+    elif kind == 4:
+        for _ in range(rng.randint(1, 20)):
+            i = rng.randrange(len(fs))
+            if rng.random() < 0.5:
+                fs.insert(i, fs[i])
+            else:
+                del fs[i]
+    elif kind == 5:  # free-format, layer I and II headers among the frames
+        for _ in range(rng.randint(1, 10)):
+            header = bytes([0xff, rng.choice([0xfb, 0xfd, 0xff, 0xf3, 0xe3, 0xe2]), rng.choice([0x00, 0x04, 0x90]), 0])
+            fs.insert(rng.randrange(len(fs)), header + bytes(rng.randrange(1500)))
+    elif kind == 6:  # a tag between frames
+        fs.insert(rng.randrange(len(fs)), id3v2(rng.choice([0, 100, tag_limit // 2])))
+    stream = b"".join(fs)
+    if kind == 0:  # a tag in front, whose size says more or less than it holds
+        size = rng.choice([0, 10, 1000, tag_limit, rng.randrange(1 << 28)])
+        stream = id3v2(size, rng.random() < 0.3, bytes(rng.choice([0, size // 2, min(size, tag_limit)]))) + stream
+    elif kind == 1:  # junk in front, some of it like frame headers
+        stream = bytes(rng.choice([0xff, 0xfb, 0xe0, 0, rng.randrange(256)]) for _ in range(rng.randrange(4096))) + stream
+    elif kind == 7:
+        stream = stream[:rng.randrange(len(stream))]
+    elif kind == 8:  # tags at the end: ID3v1, an APE tag's footer, or one cut short
+        stream += rng.choice([b"TAG" + bytes(125), b"APETAGEX" + bytes(24), b"TAG"])
+    elif kind == 9:
+        stream = flip(stream, rng, rng.randint(1, 60))
+    return stream
+
+
+def mp3_clip_mutations(build, rng, count):
+    good = read(os.path.join(build, "game", MP3_CLIP))
+    return [(MP3_CLIP, make) for make in lazily(rng, count, lambda g, r: mutate_mp3(g, r, 4 << 20), good)]
+
+
+def id3v2_text(size):
+    """An ID3v2.4 tag of `size` bytes: one title of Latin-1 letters that are two bytes each in UTF-8."""
+    text = b"\x00" + b"\xe9" * (size - 21)
+    frame = b"TIT2" + bytes((len(text) >> shift) & 0x7f for shift in (21, 14, 7, 0)) + b"\0\0" + text
+    return id3v2(len(frame), body=frame)
+
+
+def mp3_tag_between_frames(good, frame, tag):
+    frames = mp3_frames(good)
+    return b"".join(frames[:frame]) + tag + b"".join(frames[frame:])
+
+
+MUSIC_MP3_MOST = 16 << 20  # the most stream an MP3 music may have after the tag in front
+
+
+def mp3_music_mutations(build, rng, count):
+    good = read(os.path.join(build, "game", MUSIC))
+    fixed = [lambda: id3v2(160 << 20) + good,  # its tag was read whole
+             # the costliest stream the kit takes: a tag inside it, which the decoder holds whole, to the most
+             lambda: mp3_tag_between_frames(good, 50, id3v2_text(MUSIC_MP3_MOST - len(good)))]
+    return [(MUSIC, make) for make in fixed + lazily(rng, count, lambda g, r: mutate_mp3(g, r, MUSIC_MP3_MOST), good)]
+
+
+BIT_REVERSED = bytes(int(f"{i:08b}"[::-1], 2) for i in range(256))
+
+
+def ogg_page(page):
+    """The page with its checksum made right. Ogg's CRC is zlib's with the bits of each byte and of the result
+    reversed, from 0 and not inverted at the end."""
+    page = bytearray(page)
+    page[22:26] = bytes(4)
+    crc = zlib.crc32(bytes(page).translate(BIT_REVERSED), 0xffffffff) ^ 0xffffffff
+    page[22:26] = struct.pack("<I", int(f"{crc:032b}"[::-1], 2))
+    return bytes(page)
+
+
+def ogg_pages(data):
+    pages, at = [], 0
+    while at + 27 <= len(data) and data[at:at + 4] == b"OggS":
+        size = 27 + data[at + 26] + sum(data[at + 27:at + 27 + data[at + 26]])
+        pages.append(bytearray(data[at:at + size]))
+        at += size
+    return pages
+
+
+def ogg_packet_pages(serial, sequence, packet):
+    """Pages that carry `packet` whole, the first at page number `sequence`."""
+    lacing = [255] * (len(packet) // 255) + [len(packet) % 255]
+    pages, at = [], 0
+    for first in range(0, len(lacing), 255):
+        segments = lacing[first:first + 255]
+        body = packet[at:at + sum(segments)]
+        at += len(body)
+        header = struct.pack("<4sBBqIIIB", b"OggS", 0, 1 if first else 0, 0, serial, sequence, 0, len(segments))
+        pages.append(ogg_page(header + bytes(segments) + body))
+        sequence += 1
+    return b"".join(pages)
+
+
+def mutate_ogg(good, rng):
+    """Ogg Vorbis with the setup header's bits flipped, granule positions, segment tables, serial numbers and page
+    numbers changed, pages repeated, dropped or cut, the identification header's fields; every checksum right."""
+    ps = ogg_pages(good)
+    kind = rng.randrange(9)
+    if kind == 0:  # one bit of the setup header (after the comments, the first packet of the second page)
+        at = rng.randrange(27 + ps[1][26] + ps[1][27], len(ps[1]))
+        ps[1][at] ^= 1 << rng.randrange(8)
+    elif kind == 1:
+        i = rng.randrange(len(ps))
+        ps[i] = bytearray(flip(ps[i], rng, rng.randint(1, 8)))
+    elif kind == 2:
+        ps[rng.randrange(len(ps))][6:14] = struct.pack("<q", rng.choice([-1, 0, 2**62, rng.randrange(-2**63, 2**63)]))
+    elif kind == 3:  # a lacing value of a segment table
+        p = ps[rng.randrange(len(ps))]
+        p[27 + rng.randrange(max(1, p[26]))] = rng.randrange(256)
+    elif kind == 4:
+        ps[rng.randrange(len(ps))][14:18] = struct.pack("<I", rng.randrange(2**32))
+    elif kind == 5:
+        ps[rng.randrange(len(ps))][18:22] = struct.pack("<I", rng.randrange(2**32))
+    elif kind == 6:
+        i = rng.randrange(len(ps))
+        if rng.random() < 0.5:
+            ps.insert(i, bytearray(ps[i]))
+        else:
+            del ps[i]
+    elif kind == 7:  # the identification header: channels, rate, block sizes
+        at, size = rng.choice([(39, 1), (40, 4), (56, 1)])
+        ps[0][at:at + size] = bytes(rng.randrange(256) for _ in range(size))
+    else:
+        i = rng.randrange(len(ps))
+        ps[i] = ps[i][:rng.randrange(len(ps[i]))]
+    return b"".join(ogg_page(p) if len(p) >= 27 else bytes(p) for p in ps)
+
+
+def ogg_clip_mutations(build, rng, count):
+    """The door's sound as Ogg Vorbis (made by sox), mutated; no runs when sox cannot make it."""
+    scratch = tempfile.mkdtemp(prefix="mutate_")
+    try:
+        made = os.path.join(scratch, "door.ogg")
+        if subprocess.run(["sox", os.path.join(build, "game", CLIP), made], capture_output=True).returncode != 0:
+            return []
+        good = read(made)
+    except OSError:
+        return []
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    pages = ogg_pages(good)
+    serial = struct.unpack_from("<I", pages[0], 14)[0]
+    fixed = [lambda: good,
+             # a 120 MB comment packet, and 10,000 chained streams
+             lambda: bytes(pages[0]) + ogg_packet_pages(serial, 1, b"\x03vorbis" + bytes(120 << 20)) +
+             b"".join(bytes(p) for p in pages[2:]),
+             lambda: b"".join(ogg_page(p[:14] + struct.pack("<I", n) + p[18:]) for n in range(10000) for p in pages)]
+    return [(CLIP, make) for make in fixed + lazily(rng, count, mutate_ogg, good)]
+
+
 def non_regular_mutations():
     for target in ["varnholt/title.bmp", "varnholt/Door03Close@11.wav", "varnholt/bin091223223946001.mp3",
                    "varnholt/timidi95.mp3", "SCENARIO.111"]:
@@ -773,6 +1087,13 @@ def main():
         ("PNG sheets", [lambda t=t, b=b: game_run(build, t, b) for t, b in png_mutations(build, rng, n(300))]),
         ("BMP sheets", [lambda t=t, b=b: game_run(build, t, b) for t, b in bmp_mutations(build, rng, n(300))]),
         ("sound files", [lambda t=t, b=b: game_run(build, t, b) for t, b in sound_mutations(build, rng, n(200))]),
+        ("WAV clips", [lambda t=t, m=m: sound_run(build, t, m) for t, m in wav_clip_mutations(build, rng, n(300))]),
+        ("WAV music", [lambda t=t, m=m: sound_run(build, t, m, FAST_MIXER)
+                       for t, m in wav_music_mutations(build, rng, n(300))]),
+        ("MP3 clips", [lambda t=t, m=m: sound_run(build, t, m) for t, m in mp3_clip_mutations(build, rng, n(300))]),
+        ("MP3 music", [lambda t=t, m=m: sound_run(build, t, m, FAST_MIXER)
+                       for t, m in mp3_music_mutations(build, rng, n(300))]),
+        ("Ogg clips", [lambda t=t, m=m: sound_run(build, t, m) for t, m in ogg_clip_mutations(build, rng, n(300))]),
         ("non-regular files", [lambda t=t, h=h: game_run(build, t, h) for t, h in non_regular_mutations()]),
         ("scenario files", [lambda t=t, b=b: game_run(build, t, b)
                             for t, b in scenario_file_mutations(build, rng, n(60))]),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/core/internal.h"
+#include "kit/core/sound_files.h"
 #include "kit/kit.h"
 #include "tests/support/device_test.h"
 #include "tests/support/files.h"
@@ -116,6 +117,30 @@ TEST_F(GameSoundTest, EverySoundLoadsThroughTheKitWithTheLengthAskedFor) {
   const size_t ms = music.Frames() * 1000 / size_t(music.rate);
   EXPECT_GE(ms, 60000u);
   EXPECT_LT(ms, 30u * 60000u);
+}
+
+// The kit rebuilds what it hands the mixer; the game's own files are already
+// in that form, so the mixer gets them byte for byte.
+TEST_F(GameSoundTest, TheMixerGetsTheGamesFilesUnchanged) {
+  for (const char* file : {kDoor, kHit, kMusic}) {
+    std::string path = file;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string bytes = testsupport::ReadWholeFile(path);
+    ASSERT_FALSE(bytes.empty()) << path << "; " << kRegenerate;
+    std::string why;
+    if (file != kMusic) {
+      std::vector<uint8_t> clip;
+      ASSERT_TRUE(kitsound::ReadClipFile(path, clip, why)) << path << ": " << why;
+      EXPECT_TRUE(std::string(clip.begin(), clip.end()) == bytes) << path << ": " << clip.size() << " bytes";
+    }
+    kitsound::SoundKind kind;
+    SDL_RWops* stream = kitsound::OpenMusicFile(path, kind, why);
+    ASSERT_NE(stream, nullptr) << path << ": " << why;
+    std::string streamed(bytes.size() + 1, '\0');
+    streamed.resize(SDL_RWread(stream, streamed.data(), 1, streamed.size()));
+    SDL_RWclose(stream);
+    EXPECT_TRUE(streamed == bytes) << path << ": " << streamed.size() << " of " << bytes.size() << " bytes";
+  }
 }
 
 TEST_F(GameSoundTest, TheDoorIsA16BitPcmWav) {

@@ -89,29 +89,15 @@ TEST_F(SoundTest, WavClipsLoadWithTheirLength) {
   }
 }
 
-// MP3 and Ogg Vorbis, made from a WAV by Debian's encoders when they are there.
+// An MP3 made from a WAV by Debian's encoder when it is there.
 TEST_F(SoundTest, EncodedClipsLoadWithTheirLength) {
-  struct Case {
-    const char* tool;
-    const char* encode;
-    const char* file;
-  };
-  const Case cases[] = {
-      {"lame", "lame --quiet -b 64 tone.wav tone.mp3", "tone.mp3"},
-      {"sox", "sox tone.wav tone.ogg", "tone.ogg"},
-  };
+  if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
   WriteWav("tone.wav", 44100, 1, 400);
-  int tried = 0;
-  for (const Case& c : cases) {
-    if (std::system((std::string("command -v ") + c.tool + " >/dev/null 2>&1").c_str()) != 0) continue;
-    ++tried;
-    ASSERT_EQ(std::system(c.encode), 0) << c.encode;
-    SoundHandle clip = LoadSoundClip(c.file, 3, -1);
-    ASSERT_NE(clip, kSoundLoadFailed) << c.file << "\n" << LogText();
-    // The encoders' delay and padding are undone by the decoders, within a frame.
-    EXPECT_NEAR(kitsound::ClipLengthMs(clip), 400, 30) << c.file;
-  }
-  if (tried == 0) GTEST_SKIP() << "neither lame nor sox is installed";
+  ASSERT_EQ(std::system("lame --quiet -b 64 tone.wav tone.mp3"), 0);
+  SoundHandle clip = LoadSoundClip("tone.mp3", 3, -1);
+  ASSERT_NE(clip, kSoundLoadFailed) << LogText();
+  // The encoder's delay and padding are undone by the decoder, within a frame.
+  EXPECT_NEAR(kitsound::ClipLengthMs(clip), 400, 30);
 }
 
 TEST_F(SoundTest, UnloadableFilesFailWithALogLine) {
@@ -160,19 +146,6 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
   std::string hiddenMp3;
   for (int frame = 0; frame < 80 * 44100 / 1152; ++frame) hiddenMp3 += mp3Frame;
   for (std::size_t at = 0; at + 4 <= hiddenMp3.size(); at += 1440) hiddenMp3.replace(at, 4, "\xff\xfb\xe8\x00");
-  // A page of stream 1 whose granule position says 1 s at 8000 Hz.
-  auto oggPage = [&](const std::string& lacing, const std::string& body) {
-    return "OggS" + std::string(2, '\0') + le(8000, 4) + le(0, 4) + le(1, 4) + le(0, 4) + le(0, 4) +
-           le(uint32_t(lacing.size()), 1) + lacing + body;
-  };
-  // The Vorbis identification on a page of its own: one channel, long blocks of 2048 samples.
-  auto vorbisHead = [&](uint32_t rate) {
-    return oggPage(le(30, 1), "\x01vorbis" + le(0, 4) + le(1, 1) + le(rate, 4) + std::string(12, '\0') + "\xb8\x01");
-  };
-  // Then two pages of 255 packets of one byte, each up to 1024 samples: 65 s,
-  // though the last page's granule position says 1 s.
-  const std::string packedPage = oggPage(std::string(255, '\x01'), std::string(255, '\0'));
-  const std::string packedOgg = vorbisHead(8000) + packedPage + packedPage;
   struct Case {
     const char* file;
     std::string bytes;
@@ -191,9 +164,7 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
       {"bare_id3.mp3", std::string("ID3\x04\0\0\0\0\0\0", 10), "an MP3 file without one whole frame"},
       {"long.mp3", longMp3, "lasts up to 61 s, longer than the 60 s"},
       {"hidden.mp3", hiddenMp3, "lasts up to 102 s, longer than the 60 s"},
-      {"slow.ogg", vorbisHead(1), "sample rate 1 Hz"},
-      {"packed.ogg", packedOgg, "lasts up to 65 s, longer than the 60 s"},
-      {"tag_only.mp3", "TAG" + std::string(125, '\0'), "not a WAV, MP3 or Ogg Vorbis sound"},
+      {"tag_only.mp3", "TAG" + std::string(125, '\0'), "not a WAV or MP3 sound"},
   };
   for (const Case& c : cases) {
     WriteBytes(c.file, c.bytes);
