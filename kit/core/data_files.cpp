@@ -43,7 +43,7 @@ bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::vector<uin
   struct stat info;
   bool ok = fstat(handle, &info) == 0;
   if (ok && static_cast<uint64_t>(info.st_size) > maxBytes) {
-    why = "larger than " + std::to_string(maxBytes >> 20) + " MB";
+    why = "larger than the " + std::to_string(maxBytes) + " bytes such a file may hold";
     ok = false;
   }
   if (ok) {

@@ -156,7 +156,7 @@ TEST_F(SoundTest, BadHeadersAreRefusedBeforeDecoding) {
       {"too_fast.wav", wavHeader(400000, 4000) + std::string(4000, '\x80'), "sample rate 400000 Hz"},
       {"long.wav", wavHeader(8000, 8000 * 61) + std::string(8000 * 61, '\x80'),
        "lasts up to 61 s, longer than the 60 s a clip may last"},
-      {"big.wav", wavHeader(192000, 8 << 20) + std::string(8 << 20, '\x80'), "larger than 8 MB"},
+      {"big.wav", wavHeader(192000, 8 << 20) + std::string(8 << 20, '\x80'), "larger than the 8388608 bytes such a file may hold"},
       {"no_data.wav", wavHeader(8000, 0).substr(0, 36), "a WAV file without its format or its sound data"},
       {"cut_short.wav", wavHeader(8000, 0xE3DF9F55) + std::string(4000, '\x80'),
        "a WAV file cut short: it holds 4000 of the 3823083349 bytes of sound its header claims"},
