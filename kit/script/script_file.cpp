@@ -56,10 +56,9 @@ constexpr NamedCode kNamedCodes[] = {
 constexpr uint32_t kTapMs = 100;
 // Far more than any real line; a longer one is refused before it is held.
 constexpr std::size_t kMaxLineBytes = 4096;
-// Far more than any real script (the longest golden is under 100 KB); a
-// script is read whole before it applies, so its size bounds what loading
-// it costs.
-constexpr std::size_t kMaxFileBytes = 16u << 20;
+// Far more than any real script (the whole story is under 20 KB); a script
+// is read whole before it applies, so its size bounds what loading it costs.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 // Whole numbers up to 2^30, so that a frame and a tap's release fit an int.
 constexpr uint32_t kLargestNumber = 1u << 30;
@@ -96,7 +95,7 @@ class Paths {
     ends_.push_back(static_cast<uint32_t>(bytes_.size()));
     return static_cast<uint32_t>(ends_.size() - 1);
   }
-  std::string operator[](uint32_t number) const {
+  std::string At(uint32_t number) const {
     const uint32_t start = number == 0 ? 0 : ends_[number - 1];
     return bytes_.substr(start, ends_[number] - start);
   }
@@ -289,8 +288,8 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
     const int frame = static_cast<int>(step.at);
     const auto code = static_cast<int>(step.operand);
     switch (static_cast<Action>(step.action)) {
-      case Action::Png: SavePngAtFrame(frame, paths[step.operand]); break;
-      case Action::State: WriteStateAtFrame(frame, paths[step.operand]); break;
+      case Action::Png: SavePngAtFrame(frame, paths.At(step.operand)); break;
+      case Action::State: WriteStateAtFrame(frame, paths.At(step.operand)); break;
       case Action::LoseKeyboard: LoseKeyboardAtFrame(frame); break;
       case Action::Press:
         if (step.byFrame) PressAtFrame(frame, code); else PressAtMs(step.at, code);

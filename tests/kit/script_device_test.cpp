@@ -571,10 +571,10 @@ TEST_F(ScriptFileTest, ACrLfIsOneLineEndAtEveryOffset) {
   }
 }
 
-// A script of 16 MiB is taken; one more byte, wherever it falls, and the
+// A script of 4 MiB is taken; one more byte, wherever it falls, and the
 // whole file is refused, as is one whose reading fails. Nothing applies.
-TEST_F(ScriptFileTest, AScriptPastSixteenMiBOrThatCannotBeReadIsRefusedWhole) {
-  constexpr std::size_t kLargest = 16u << 20;
+TEST_F(ScriptFileTest, AScriptPastFourMiBOrThatCannotBeReadIsRefusedWhole) {
+  constexpr std::size_t kLargest = 4u << 20;
   const std::string comment = "#" + std::string(4094, 'x') + "\n";
   std::string text;
   text.reserve(kLargest + 1);
@@ -587,7 +587,7 @@ TEST_F(ScriptFileTest, AScriptPastSixteenMiBOrThatCannotBeReadIsRefusedWhole) {
   SpinUntil(10);
   EXPECT_TRUE(Held(kUp)) << "the last line of the largest script applies";
 
-  const std::string tooLarge = "keys.txt: too large (more than 16777216 bytes)";
+  const std::string tooLarge = "keys.txt: too large (more than 4194304 bytes)";
   for (const char* more : {"P", "\n", "\nat 20 press UP\n"}) {
     SCOPED_TRACE(testing::PrintToString(more));
     script::Reset();
