@@ -208,12 +208,14 @@ int CodeOf(std::string_view name) {
 int InputCode(const std::string& name) { return CodeOf(name); }
 
 bool LoadScriptFile(const std::string& path, std::string& error) {
+  // What refuses the file as a whole, not one of its lines.
+  auto refuseFile = [&](const std::string& reason) {
+    error = path + ": " + reason;
+    return false;
+  };
   std::error_code ignored;
   std::FILE* opened = std::filesystem::is_regular_file(path, ignored) ? std::fopen(path.c_str(), "rb") : nullptr;
-  if (!opened) {
-    error = path + ": cannot be read";
-    return false;
-  }
+  if (!opened) return refuseFile("cannot be read");
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
   LineReader reader(file.get());
   std::vector<Step> steps;
@@ -231,14 +233,9 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
     };
     if (read == LineRead::TooLong)
       return refuse("line too long (more than " + std::to_string(kMaxLineBytes) + " bytes)");
-    if (read == LineRead::FileTooLarge) {
-      error = path + ": too large (more than " + std::to_string(kMaxFileBytes) + " bytes)";
-      return false;
-    }
-    if (read == LineRead::Failed) {
-      error = path + ": cannot be read";
-      return false;
-    }
+    if (read == LineRead::FileTooLarge)
+      return refuseFile("too large (more than " + std::to_string(kMaxFileBytes) + " bytes)");
+    if (read == LineRead::Failed) return refuseFile("cannot be read");
     // Editors on Windows may start the file with a UTF-8 byte-order mark.
     if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     line = line.substr(0, line.find('#'));
@@ -292,10 +289,16 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
       case Action::State: WriteStateAtFrame(frame, paths.At(step.operand)); break;
       case Action::LoseKeyboard: LoseKeyboardAtFrame(frame); break;
       case Action::Press:
-        if (step.byFrame) PressAtFrame(frame, code); else PressAtMs(step.at, code);
+        if (step.byFrame)
+          PressAtFrame(frame, code);
+        else
+          PressAtMs(step.at, code);
         break;
       case Action::Release:
-        if (step.byFrame) ReleaseAtFrame(frame, code); else ReleaseAtMs(step.at, code);
+        if (step.byFrame)
+          ReleaseAtFrame(frame, code);
+        else
+          ReleaseAtMs(step.at, code);
         break;
       case Action::Tap:
         if (step.byFrame) {
