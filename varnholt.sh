@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game or its tests on Debian 12.
-#   ./varnholt.sh play    install what is missing, build, make the data, start the game
-#   ./varnholt.sh test    the same set-up, then every test
+#   ./varnholt.sh play    install what is missing, build the game and its data, start the game
+#   ./varnholt.sh test    the same set-up, build everything (the tests and tools too), run every test
 # BUILD_DIR (default build) and SANITIZE=1 (AddressSanitizer + UBSan) change the build.
 set -euo pipefail
 
@@ -29,17 +29,21 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build [TARGET...]: the named targets, or everything.
 build() {
   local sanitize=OFF
   [ "${SANITIZE:-0}" = 1 ] && sanitize=ON
   cmake -S "$here" -B "$build_dir" -DVARNHOLT_SANITIZE=$sanitize >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"
 }
 
 case "$what" in
   play)
     install_missing "${packages[@]}"
-    build
+    # Only the game and its data: the tests and tools wait for `test`.
+    build varnholt gamedata
     cd "$build_dir/game"
     exec "$build_dir/bin/varnholt"
     ;;

@@ -17,7 +17,7 @@ one cut to less than two records, /proc/self/mem in its place; damaged
 scenario sources; a FIFO, a folder, a socket or a device (a link to /dev/full,
 and a device node of its own when run as root) as the scenario writer's output;
 damaged key scripts (and ones that ask for a picture that cannot be
-written).
+written, and scripts of many lines: at the loader's size bound and past it).
 
 The sound containers have classes of their own, mutated in their structure
 with their own checksums kept right: WAV clips and WAV as the music (chunk
@@ -1038,6 +1038,14 @@ def script_run(build, script):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+SCRIPT_BYTES_MAX = 4 << 20  # the largest key script the loader takes
+
+
+def lines_up_to(line, size):
+    """As many copies of line as fit in size bytes."""
+    return line * (size // len(line))
+
+
 def script_mutations(rng, count):
     good = KEY_SCRIPT.encode()
     yield "folder"
@@ -1053,6 +1061,19 @@ def script_mutations(rng, count):
     yield b"at 99999999999 tap RETURN\n" + good
     yield good + b"frame 5 png /dev/full\n"  # pictures that cannot be written
     yield good + b"frame 5 png keys.txt/f5.png\n"
+    # Many lines: a million and two million short ones (past the size bound: refused), and scripts filled to
+    # the bound with the lines that cost the most to hold (taps, long paths), to sort (times running backwards
+    # through the run) or to read (blank lines); one byte more is refused.
+    yield b"at 1000 tap UP\n" * 1_000_000 + good
+    yield good + b"at 1000 tap UP\n" * 2_000_000
+    room = SCRIPT_BYTES_MAX - len(good)
+    yield good + lines_up_to(b"at 0 tap A\n", room)
+    yield good + lines_up_to(b"frame 1 tap A\n", room)
+    yield good + lines_up_to(b"frame 99999 png " + b"x" * 4000 + b"\n", room)
+    backwards = b"".join(b"at %d tap UP\n" % ms for ms in range(44999, 0, -1))
+    yield good + lines_up_to(backwards, room)
+    yield good + b"\n" * room
+    yield good + b"\n" * (room + 1)
     for _ in range(count):
         kind = rng.randrange(3)
         if kind == 0:

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <strings.h>
 
@@ -35,6 +35,71 @@ struct Change {
   std::string path;
 };
 
+// A change waiting for its time or frame, held in 16 bytes, so that a key
+// script of a million lines costs tens of MB.
+struct Pending {
+  uint32_t due;         // ms, or a frame as FrameDue gives it
+  uint32_t operand;     // the input code, or where the path starts in pendingPaths
+  uint64_t order : 61;  // when it was scheduled: equal dues keep that order
+  uint64_t kind : 3;    // ChangeKind
+};
+static_assert(sizeof(Pending) == 16);
+
+// A lambda, so that the sort inlines it.
+constexpr auto Earlier = [](const Pending& a, const Pending& b) {
+  return a.due != b.due ? a.due < b.due : a.order < b.order;
+};
+
+// Pending changes by due, from `next` on. Those added out of order since the
+// queue was last read wait unsorted from `sorted` on and are merged in at the
+// next read, so a script's lines cost one sort, not one search each.
+class ChangeQueue {
+ public:
+  void Add(uint32_t due, ChangeKind kind, uint32_t operand) {
+    const Pending item{due, operand, added_++, static_cast<uint64_t>(kind)};
+    const bool inOrder = sorted_ == items_.size() && (next_ == items_.size() || !Earlier(item, items_.back()));
+    items_.push_back(item);
+    if (inOrder) sorted_ = items_.size();
+  }
+  bool Empty() const { return next_ == items_.size(); }
+  uint32_t FirstDue() {
+    Sort();
+    return items_[next_].due;
+  }
+  Pending Take() {
+    Sort();
+    const Pending item = items_[next_++];
+    // What was taken is dropped once it is half the queue, so a long run
+    // that keeps scheduling holds only what is still to come.
+    if (next_ == items_.size()) {
+      items_.clear();
+      next_ = sorted_ = 0;
+    } else if (next_ > items_.size() / 2) {
+      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(next_));
+      sorted_ -= next_;
+      next_ = 0;
+    }
+    return item;
+  }
+
+ private:
+  void Sort() {
+    if (sorted_ == items_.size()) return;
+    const auto middle = items_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    std::sort(middle, items_.end(), Earlier);
+    std::inplace_merge(items_.begin() + static_cast<std::ptrdiff_t>(next_), middle, items_.end(), Earlier);
+    sorted_ = items_.size();
+  }
+
+  std::vector<Pending> items_;
+  std::size_t next_ = 0;
+  std::size_t sorted_ = 0;
+  uint64_t added_ = 0;
+};
+
+// Frames are ints: the sign bit flipped, negative ones still come first.
+static uint32_t FrameDue(int frame) { return static_cast<uint32_t>(frame) ^ 0x80000000u; }
+
 constexpr uint64_t kDefaultLimitMs = 30u * 60u * 1000u;
 
 static uint64_t nowMs = 0;
@@ -45,9 +110,12 @@ static std::array<bool, kInputCodes> held{};
 static bool keyboardLost = false;
 static bool failWindowMode = false;
 static bool failInit = false;
-// Equal times keep the order they were scheduled in.
-static std::multimap<uint64_t, Change> changesByTime;
-static std::multimap<int, Change> changesByFrame;
+static ChangeQueue changesByTime;
+static ChangeQueue changesByFrame;
+// The paths of the pending pictures and states, each after its length in
+// 4 bytes; emptied whenever none is pending.
+static std::string pendingPaths;
+static std::size_t pathsPending = 0;
 
 static bool recordingCalls = false;
 static std::vector<KitCall> calls;
@@ -86,12 +154,36 @@ static void Apply(const Change& change) {
 
 static int keyReadsWithoutClock = 0;  // ReadKeys calls since the last clock reading
 
+static uint32_t KeepPath(const std::string& path) {
+  const auto start = static_cast<uint32_t>(pendingPaths.size());
+  const auto length = static_cast<uint32_t>(path.size());
+  pendingPaths.append(reinterpret_cast<const char*>(&length), sizeof length).append(path);
+  ++pathsPending;
+  return start;
+}
+
+static std::string TakePath(uint32_t start) {
+  uint32_t length;
+  std::memcpy(&length, pendingPaths.data() + start, sizeof length);
+  std::string path = pendingPaths.substr(start + sizeof length, length);
+  if (--pathsPending == 0) pendingPaths.clear();
+  return path;
+}
+
+static void Schedule(ChangeQueue& queue, uint32_t due, ChangeKind kind, const std::string& path) {
+  queue.Add(due, kind, KeepPath(path));
+}
+
+// The next change of the queue, with its path again.
+static Change TakeChange(ChangeQueue& queue) {
+  const Pending item = queue.Take();
+  const auto kind = static_cast<ChangeKind>(item.kind);
+  if (kind == ChangeKind::SavePng || kind == ChangeKind::WriteState) return Change{kind, 0, TakePath(item.operand)};
+  return Change{kind, static_cast<int>(item.operand), {}};
+}
+
 static void ApplyDueTimes() {
-  while (!changesByTime.empty() && changesByTime.begin()->first <= nowMs) {
-    Change change = changesByTime.begin()->second;
-    changesByTime.erase(changesByTime.begin());
-    Apply(change);
-  }
+  while (!changesByTime.Empty() && changesByTime.FirstDue() <= nowMs) Apply(TakeChange(changesByTime));
 }
 
 static void Advance(uint64_t ms) {
@@ -149,26 +241,24 @@ void Release(int code) {
 void ReleaseAll() { held.fill(false); }
 
 void PressAtMs(uint32_t atMs, int code) {
-  if (ValidCode(code)) changesByTime.emplace(atMs, Change{ChangeKind::Press, code, {}});
+  if (ValidCode(code)) changesByTime.Add(atMs, ChangeKind::Press, static_cast<uint32_t>(code));
 }
 void ReleaseAtMs(uint32_t atMs, int code) {
-  if (ValidCode(code)) changesByTime.emplace(atMs, Change{ChangeKind::Release, code, {}});
+  if (ValidCode(code)) changesByTime.Add(atMs, ChangeKind::Release, static_cast<uint32_t>(code));
 }
 void PressAtFrame(int frame, int code) {
-  if (ValidCode(code)) changesByFrame.emplace(frame, Change{ChangeKind::Press, code, {}});
+  if (ValidCode(code)) changesByFrame.Add(FrameDue(frame), ChangeKind::Press, static_cast<uint32_t>(code));
 }
 void ReleaseAtFrame(int frame, int code) {
-  if (ValidCode(code)) changesByFrame.emplace(frame, Change{ChangeKind::Release, code, {}});
+  if (ValidCode(code)) changesByFrame.Add(FrameDue(frame), ChangeKind::Release, static_cast<uint32_t>(code));
 }
-void LoseKeyboardAtFrame(int frame) {
-  changesByFrame.emplace(frame, Change{ChangeKind::LoseKeyboard, 0, {}});
-}
+void LoseKeyboardAtFrame(int frame) { changesByFrame.Add(FrameDue(frame), ChangeKind::LoseKeyboard, 0); }
 void SavePngAtFrame(int frame, const std::string& path) {
-  changesByFrame.emplace(frame, Change{ChangeKind::SavePng, 0, path});
+  Schedule(changesByFrame, FrameDue(frame), ChangeKind::SavePng, path);
 }
 
 void WriteStateAtFrame(int frame, const std::string& path) {
-  changesByFrame.emplace(frame, Change{ChangeKind::WriteState, 0, path});
+  Schedule(changesByFrame, FrameDue(frame), ChangeKind::WriteState, path);
 }
 void SetStateWriter(StateWriter writer) { stateWriter = writer; }
 
@@ -269,8 +359,10 @@ void Reset() {
   keyboardLost = false;
   failWindowMode = false;
   failInit = false;
-  changesByTime.clear();
-  changesByFrame.clear();
+  changesByTime = {};
+  changesByFrame = {};
+  pendingPaths = {};
+  pathsPending = 0;
   keyReadsWithoutClock = 0;
   recordingCalls = false;
   calls.clear();
@@ -335,11 +427,7 @@ void WaitUntilActive() {}
 
 void ShowFrame(const uint16_t* /*pixels*/) {
   ++frames;
-  while (!changesByFrame.empty() && changesByFrame.begin()->first <= frames) {
-    Change change = changesByFrame.begin()->second;
-    changesByFrame.erase(changesByFrame.begin());
-    Apply(change);
-  }
+  while (!changesByFrame.Empty() && changesByFrame.FirstDue() <= FrameDue(frames)) Apply(TakeChange(changesByFrame));
   if (presentHook) presentHook(frames);
 }
 
@@ -365,8 +453,8 @@ bool AnyInputHeld() {
 // waits here, so only changes by time can end the wait.
 void WaitForInput() {
   ApplyDueTimes();
-  if (changesByTime.empty()) throw ScriptRanDry{};
-  Advance(changesByTime.begin()->first - nowMs);
+  if (changesByTime.Empty()) throw ScriptRanDry{};
+  Advance(changesByTime.FirstDue() - nowMs);
 }
 
 uint64_t RandomSeed() { return 12345; }

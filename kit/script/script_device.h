@@ -127,7 +127,7 @@ void SetStateWriter(StateWriter writer);
 void WriteStateAtFrame(int frame, const std::string& path);
 
 // Parses a key-script file (see README) and applies it; false with a message
-// naming the line when the file is bad.
+// naming the file, and the line when one is bad, when it is refused.
 bool LoadScriptFile(const std::string& path, std::string& error);
 
 }  // namespace script

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 
 #include "kit/key_codes.h"
 #include "kit/kit.h"
@@ -62,6 +64,41 @@ TEST_F(ScriptDeviceTest, KeysChangeWhenTheirTimeOrFrameComes) {
   EXPECT_TRUE(Held(kUp));
   PresentFrame();
   EXPECT_FALSE(Held(kUp));
+}
+
+// Changes scheduled in any order, before and while the clock runs, some
+// already due, come by their time and, at equal times, in the order they were
+// scheduled: a random schedule against a multimap of the same changes.
+TEST_F(ScriptDeviceTest, ChangesComeByTimeAndEqualTimesInScheduleOrder) {
+  std::mt19937 random(19);
+  auto upTo = [&random](int n) { return std::uniform_int_distribution<int>(0, n)(random); };
+  constexpr int kCodes[] = {kKeyA, kKeyB, kKeyC};
+  struct Change {
+    int code;
+    bool press;
+  };
+  std::multimap<uint32_t, Change> model;
+  auto schedule = [&](uint32_t at) {
+    const Change change{kCodes[upTo(2)], upTo(1) == 1};
+    model.emplace(at, change);
+    if (change.press)
+      script::PressAtMs(at, change.code);
+    else
+      script::ReleaseAtMs(at, change.code);
+  };
+  for (int i = 0; i < 300; ++i) schedule(static_cast<uint32_t>(upTo(600)));
+  bool held[kKeyCount] = {};
+  for (int step = 0; step < 400; ++step) {
+    // Some soon, some at once, some already past.
+    for (int k = upTo(3); k > 0; --k) schedule(std::max(script::NowMs() + upTo(40), 5u) - 5);
+    if (upTo(4) == 0) SleepMs(upTo(30));
+    const uint32_t now = static_cast<uint32_t>(GetClockMs(0));
+    for (auto due = model.begin(); due != model.end() && due->first <= now; due = model.erase(due))
+      held[due->second.code] = due->second.press;
+    unsigned char keys[kKeyCount];
+    ASSERT_EQ(ReadAllKeys(keys), 0);  // one reading: a second would move the clock
+    for (int code : kCodes) ASSERT_EQ(keys[code] == 1, held[code]) << "code " << code << " at " << now << " ms";
+  }
 }
 
 TEST_F(ScriptDeviceTest, ALoopPollingOnlyTheKeysStillSeesTimedChanges) {
@@ -476,6 +513,7 @@ TEST_F(ScriptFileTest, EdgesOfTheFormatAreAccepted) {
       "#" + std::string(4095, 'x') + "\nat 10 press UP\n",
       "at 10 press UP " + std::string(4096 - 15, ' '),
       "\xEF\xBB\xBF" "# keys\r\nat 10 press UP\r\n",
+      "\tat\v10 press\fUP\t\n",
   };
   for (const std::string& text : accepted) {
     SCOPED_TRACE(text.substr(0, 40));
@@ -503,6 +541,81 @@ TEST_F(ScriptFileTest, EveryLineEndEndsALine) {
     EXPECT_TRUE(Held(kUp));
     EXPECT_TRUE(Held(kReturn));
   }
+}
+
+// Lines apply by their time or frame; changes due at the same time or frame
+// apply in file order, a tap's release among them.
+TEST_F(ScriptFileTest, ChangesDueTogetherApplyInFileOrder) {
+  struct Case {
+    const char* text;
+    bool held;
+  };
+  const Case cases[] = {
+      {"at 200 press UP\nat 100 tap UP\n", false},  // at 200 the press, then the tap's release
+      {"at 100 tap UP\nat 200 press UP\n", true},
+      {"at 50 press UP\nat 50 release UP\n", false},
+      {"at 50 release UP\nat 50 press UP\n", true},
+      {"frame 3 press UP\nframe 2 tap UP\n", false},
+      {"frame 2 tap UP\nframe 3 press UP\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    script::Reset();
+    std::string error;
+    ASSERT_TRUE(script::LoadScriptFile(Write(c.text), error)) << error;
+    SpinUntil(250);
+    for (int k = 0; k < 3; ++k) PresentFrame();
+    EXPECT_EQ(Held(kUp), c.held);
+  }
+}
+
+// CR LF is one line end wherever it falls in the file, also where one read
+// of the file ends between the two bytes.
+TEST_F(ScriptFileTest, ACrLfIsOneLineEndAtEveryOffset) {
+  const std::string line = "#" + std::string(62, 'x') + "\r\n";
+  constexpr int kLines = 400;  // about 25 KB, past where a first read ends
+  std::string lines;
+  for (int i = 0; i < kLines; ++i) lines += line;
+  for (std::size_t shift = 0; shift < line.size(); ++shift) {
+    std::string error;
+    EXPECT_FALSE(script::LoadScriptFile(Write("#" + std::string(shift, 'x') + "\r\n" + lines + "jump\r\n"), error));
+    EXPECT_EQ(error, "keys.txt:" + std::to_string(kLines + 2) + ": unknown command 'jump' (at, frame, limit)")
+        << "shifted by " << shift;
+  }
+}
+
+// A script of 4 MiB is taken; one more byte, wherever it falls, and the
+// whole file is refused, as is one whose reading fails. Nothing applies.
+TEST_F(ScriptFileTest, AScriptPastFourMiBOrThatCannotBeReadIsRefusedWhole) {
+  constexpr std::size_t kLargest = 4u << 20;
+  const std::string comment = "#" + std::string(4094, 'x') + "\n";
+  std::string text;
+  text.reserve(kLargest + 1);
+  while (text.size() + comment.size() < kLargest) text += comment;
+  const std::string last = "at 10 press UP";
+  text += std::string(kLargest - text.size() - last.size(), ' ') + last;
+  ASSERT_EQ(text.size(), kLargest);
+  std::string error;
+  ASSERT_TRUE(script::LoadScriptFile(Write(text), error)) << error;
+  SpinUntil(10);
+  EXPECT_TRUE(Held(kUp)) << "the last line of the largest script applies";
+
+  const std::string tooLarge = "keys.txt: too large (more than 4194304 bytes)";
+  for (const char* more : {"P", "\n", "\nat 20 press UP\n"}) {
+    SCOPED_TRACE(testing::PrintToString(more));
+    script::Reset();
+    EXPECT_FALSE(script::LoadScriptFile(Write(text + more), error));
+    EXPECT_EQ(error, tooLarge);
+    SpinUntil(30);
+    EXPECT_FALSE(Held(kUp));
+  }
+  // A bad line before the bound is named first.
+  EXPECT_FALSE(script::LoadScriptFile(Write("jump\n" + text + "\n"), error));
+  EXPECT_EQ(error.rfind("keys.txt:1: unknown command", 0), 0u) << error;
+
+  // A regular file whose first read fails.
+  EXPECT_FALSE(script::LoadScriptFile("/proc/self/mem", error));
+  EXPECT_EQ(error, "/proc/self/mem: cannot be read");
 }
 
 }  // namespace
