@@ -459,7 +459,12 @@ void WaitForInput() {
 
 uint64_t RandomSeed() { return 12345; }
 
-void PrepareAudio() { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
+void PrepareAudio() {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  // SDL would turn SIGINT and SIGTERM into quit events that nothing here
+  // reads, and a kill would then be lost: they stay as the program has them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 void SoundStarted(const char* file) {
   if (recordingCalls) sounds.push_back(SoundPlay{file ? file : "", static_cast<uint32_t>(nowMs), frames});

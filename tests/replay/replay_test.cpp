@@ -2,10 +2,13 @@
 // for cannot be written: named on stderr, and the run fails.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,6 +128,26 @@ TEST_F(ReplayTest, APipeWhoseReaderHasGoneFailsTheRun) {
   RunReplay("limit 3000\n", "", "{ %s; echo $? >status.txt; } | true");
   EXPECT_EQ(testsupport::ReadWholeFile("status.txt"), "3\n");
   EXPECT_EQ(testsupport::ReadWholeFile("err.txt"), "cannot write stdout\n");
+}
+
+// A kill ends a long run at once, as it ends any program that does not
+// catch it: the sound library that starts with the kit must not take it.
+TEST_F(ReplayTest, AKillEndsALongRun) {
+  testsupport::ScratchFolder folder;
+  testsupport::WriteWholeFile("keys.txt", "limit 1000000000\nat 2000 tap RETURN\nat 9000 tap RETURN\n");
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    testsupport::ChildStart start;
+    start.arguments = {"keys.txt"};
+    testsupport::Child replay(REPLAY_PROGRAM, start);
+    // Once the audio has opened the run is well under way.
+    for (int wait = 0; wait < 2000 && testsupport::ReadWholeFile("Log.txt").find("audio driver") == std::string::npos;
+         ++wait) {
+      usleep(10000);
+    }
+    replay.Signal(signal);
+    EXPECT_EQ(replay.WaitForEnd(std::chrono::seconds(10)), "signal " + std::to_string(signal));
+  }
 }
 
 // Past a file-size limit every write fails (Log.txt's too): each output is
