@@ -2,7 +2,9 @@
 // blocking lines, and the ring that keeps the hero off the centre.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -19,17 +21,54 @@ using Flags = std::array<int, 4>;  // up, down, right, left
 Flags Blocked() { return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]}; }
 
 // Each layout, the sides it walls and the wall code of its cells; its own wall
-// rule (beside it in room_draw.h) must hold the hero at exactly those walls.
+// rule (beside it in room_draw.h) must hold the hero at exactly those walls,
+// and at the edge of each open side it holds.
 struct WalledRoom {
   int layout;
   const char* sides;  // T top, B bottom, R right, L left
   int wallCode;       // 0: plain walls, codes 1-4 by side; 5: stone walls, corners included
+  const char* held;   // the open sides held at the room's edge
 };
 void PrintTo(const WalledRoom& c, std::ostream* out) { *out << "layout " << c.layout << " " << c.sides; }
+
+// clang-format off
+// Every layout but the ring hall (its own tests are below).
+const WalledRoom walledRooms[] = {
+    {kLayoutOpen, "", 0, ""},
+    {kLayoutWallTop, "T", 0, ""},
+    {kLayoutWallBottom, "B", 0, ""},
+    {kLayoutWallRight, "R", 0, ""},
+    {kLayoutWallLeft, "L", 0, ""},
+    {kLayoutWallsTopRight, "TR", 0, ""},
+    {kLayoutWallsTopLeft, "TL", 0, ""},
+    {kLayoutWallsBottomRight, "BR", 0, ""},
+    {kLayoutWallsBottomLeft, "BL", 0, ""},
+    {kLayoutWallsRightLeft, "RL", 0, ""},
+    {kLayoutWallsTopBottom, "TB", 0, ""},
+    {kLayoutWallsTopRightLeft, "TRL", 0, ""},
+    {kLayoutWallsTopBottomRight, "TBR", 0, ""},
+    {kLayoutWallsTopBottomLeft, "TBL", 0, ""},
+    {kLayoutWallsBottomRightLeft, "BRL", 0, ""},
+    {kLayoutWallsAround, "TBRL", 0, ""},
+    {kLayoutStoneOpenTop, "BRL", 5, "T"},
+    {kLayoutStoneOpenBottom, "TRL", 5, "B"},
+    {kLayoutStoneRoom, "TBRL", 5, ""},
+};
+// clang-format on
+
+// A layout without its case here would have neither its cells nor its rule checked.
+TEST(WalledRooms, EveryLayoutButTheRingHallHasItsCase) {
+  for (int layout = 0; layout < kRoomLayoutCount; ++layout) {
+    const auto cases = std::count_if(std::begin(walledRooms), std::end(walledRooms),
+                                     [layout](const WalledRoom& room) { return room.layout == layout; });
+    EXPECT_EQ(cases, layout == kLayoutRingHall ? 0 : 1) << "layout " << layout << " in walledRooms";
+  }
+}
 
 class WalledRoomTest : public RoomTest, public ::testing::WithParamInterface<WalledRoom> {
  protected:
   bool Walls(char side) const { return std::string(GetParam().sides).find(side) != std::string::npos; }
+  bool Held(char side) const { return std::string(GetParam().held).find(side) != std::string::npos; }
 };
 
 // What a cell of the layout must hold by the rule of its walls.
@@ -56,27 +95,25 @@ TEST_P(WalledRoomTest, LayoutCellsFollowItsWalls) {
 TEST_P(WalledRoomTest, ItsOwnRuleBlocksOnEachWallLineAndNotOneStepInside) {
   const int layout = GetParam().layout;
   const int rule = WallRuleOf(layout);
-  // The blocking line of each side, and the open sides of the stone rooms
-  // held at their outermost position.
-  const bool openTop = layout == kLayoutStoneOpenTop;
-  const bool openBottom = layout == kLayoutStoneOpenBottom;
-  const int up = openTop ? kRoomTop : kWallLineTop;
-  const int down = openBottom ? kRoomBottom : kWallLineBottom;
-  const bool upBlocked = Walls('T') || openTop;
-  const bool downBlocked = Walls('B') || openBottom;
+  // The blocking line of each side, and the open sides held at the room's edge.
+  const int up = Held('T') ? kRoomTop : kWallLineTop;
+  const int down = Held('B') ? kRoomBottom : kWallLineBottom;
+  const int right = Held('R') ? kRoomRight : kWallLineRight;
+  const int left = Held('L') ? kRoomLeft : kWallLineLeft;
+  const auto blocks = [this](char side) { return static_cast<int>(Walls(side) || Held(side)); };
   struct Probe {
     int x, y;
     Flags onLine;
   };
   const Probe probes[] = {
-      {304, up, {upBlocked, 0, 0, 0}},
+      {304, up, {blocks('T'), 0, 0, 0}},
       {304, up + kRoomStep, {0, 0, 0, 0}},
-      {304, down, {0, downBlocked, 0, 0}},
+      {304, down, {0, blocks('B'), 0, 0}},
       {304, down - kRoomStep, {0, 0, 0, 0}},
-      {kWallLineRight, 128, {0, 0, Walls('R'), 0}},
-      {kWallLineRight - kRoomStep, 128, {0, 0, 0, 0}},
-      {kWallLineLeft, 128, {0, 0, 0, Walls('L')}},
-      {kWallLineLeft + kRoomStep, 128, {0, 0, 0, 0}},
+      {right, 128, {0, 0, blocks('R'), 0}},
+      {right - kRoomStep, 128, {0, 0, 0, 0}},
+      {left, 128, {0, 0, 0, blocks('L')}},
+      {left + kRoomStep, 128, {0, 0, 0, 0}},
   };
   for (const Probe& probe : probes) {
     ClearBlocked();
@@ -87,28 +124,7 @@ TEST_P(WalledRoomTest, ItsOwnRuleBlocksOnEachWallLineAndNotOneStepInside) {
   }
 }
 
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Rooms, WalledRoomTest, ::testing::Values(
-    WalledRoom{kLayoutOpen, "", 0},
-    WalledRoom{kLayoutWallTop, "T", 0},
-    WalledRoom{kLayoutWallBottom, "B", 0},
-    WalledRoom{kLayoutWallRight, "R", 0},
-    WalledRoom{kLayoutWallLeft, "L", 0},
-    WalledRoom{kLayoutWallsTopRight, "TR", 0},
-    WalledRoom{kLayoutWallsTopLeft, "TL", 0},
-    WalledRoom{kLayoutWallsBottomRight, "BR", 0},
-    WalledRoom{kLayoutWallsBottomLeft, "BL", 0},
-    WalledRoom{kLayoutWallsRightLeft, "RL", 0},
-    WalledRoom{kLayoutWallsTopBottom, "TB", 0},
-    WalledRoom{kLayoutWallsTopRightLeft, "TRL", 0},
-    WalledRoom{kLayoutWallsTopBottomRight, "TBR", 0},
-    WalledRoom{kLayoutWallsTopBottomLeft, "TBL", 0},
-    WalledRoom{kLayoutWallsBottomRightLeft, "BRL", 0},
-    WalledRoom{kLayoutWallsAround, "TBRL", 0},
-    WalledRoom{kLayoutStoneOpenTop, "BRL", 5},
-    WalledRoom{kLayoutStoneOpenBottom, "TRL", 5},
-    WalledRoom{kLayoutStoneRoom, "TBRL", 5}));
-// clang-format on
+INSTANTIATE_TEST_SUITE_P(Rooms, WalledRoomTest, ::testing::ValuesIn(walledRooms));
 
 TEST_F(RoomTest, StoneRoomHasStoneWallsOnAllFourSides) {
   for (int i = 0; i < kRoomCells; ++i) {

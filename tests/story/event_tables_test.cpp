@@ -10,6 +10,8 @@
 #include "game/story/event_tables.h"
 #include "game/story/room_handlers.h"
 #include "game/town/town_layers.h"
+#include "replay/game_state.h"
+#include "tests/story/table_rows.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -178,6 +180,31 @@ TEST_P(EventTables, AnswerAndCellsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRow, EventTables, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<TableCase>& info) { return info.param.name; });
+
+// Every row the tables answer with rooms, found by driving them, is one of the
+// cases above: a row without its case (one put into the wrong table, say) is
+// checked for its ways alone.
+using EventTableCases = gametest::GameTest;
+
+TEST_F(EventTableCases, CoverEveryRowOfEveryTable) {
+  const std::vector<TableCase> cases = AllCases();
+  std::vector<std::string> caseTables;
+  for (const TableCase& c : cases) {
+    eventTable = c.table;
+    caseTables.push_back(replay::ReadGameState().table);
+  }
+  for (const tablerows::TableRow& row : tablerows::EveryTableRow()) {
+    bool covered = false;
+    for (size_t k = 0; k < cases.size() && !covered; ++k) {
+      const TableCase& c = cases[k];
+      if (caseTables[k] != row.table || c.code != row.code || c.answer != kEventEnter) continue;
+      tablerows::Grid cells{};
+      for (const Cell& cell : c.cells) cells[cell.row][cell.column] = cell.handler;
+      covered = cells == row.cells;
+    }
+    EXPECT_TRUE(covered) << tablerows::RowName(row) << ": no case of EveryRow writes its rooms";
+  }
+}
 
 // A table writes only its row's cells: what an earlier answer left stays.
 using EventTablesGrid = gametest::GameTest;

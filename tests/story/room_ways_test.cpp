@@ -1,8 +1,9 @@
 // The ways between the rooms of each event-table row: every open door and
 // passage of every room the row writes leads to a cell the same row writes,
-// and every cell it writes is reached from the entrance. A door into a cell
-// the row leaves empty is refused in play, and a room no way reaches is never
-// shown: neither shows in any other test.
+// every cell it writes is reached from the entrance, and from each a way leads
+// back to it. A door into a cell the row leaves empty is refused in play, a
+// room no way reaches is never shown, and one without a way back shuts the
+// hero in for good: none of them shows in any other test.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,8 +40,9 @@ int RoomOf(RoomHandler handler) {
   return -1;
 }
 
-// Every way of the row's rooms that leads nowhere and every room no way
-// reaches, each naming the room and its cell.
+// Every way of the row's rooms that leads nowhere, every room no way reaches
+// and every room reached that no way leads back from, each naming the room
+// and its cell.
 std::vector<std::string> WaysThatLeadNowhere(const Grid& cells) {
   const char* const sideNames[] = {"top", "bottom", "right", "left"};  // sides 1-4
   std::vector<std::string> faults;
@@ -88,11 +90,30 @@ std::vector<std::string> WaysThatLeadNowhere(const Grid& cells) {
       queue.push_back({row, column});
     }
   }
+  // The rooms from which the ways lead back to the entrance, found outward from it.
+  std::array<std::array<bool, kRoomGridSize>, kRoomGridSize> leadsBack{};
+  leadsBack[kRoomEntrance][kRoomEntrance] = true;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int row = 0; row < kRoomGridSize; ++row) {
+      for (int column = 0; column < kRoomGridSize; ++column) {
+        if (leadsBack[row][column]) continue;
+        for (const auto& [nextRow, nextColumn] : waysOn[row][column]) {
+          if (leadsBack[nextRow][nextColumn]) leadsBack[row][column] = grew = true;
+        }
+      }
+    }
+  }
   for (int row = 0; row < kRoomGridSize; ++row) {
     for (int column = 0; column < kRoomGridSize; ++column) {
-      if (reached[row][column] || names[row][column].empty()) continue;
-      faults.push_back(names[row][column] + ": no door or passage leads to it from the entrance " +
-                       CellText(kRoomEntrance, kRoomEntrance));
+      if (names[row][column].empty()) continue;
+      if (!reached[row][column]) {
+        faults.push_back(names[row][column] + ": no door or passage leads to it from the entrance " +
+                         CellText(kRoomEntrance, kRoomEntrance));
+      } else if (!leadsBack[row][column]) {
+        faults.push_back(names[row][column] + ": no door or passage leads from it back to the entrance " +
+                         CellText(kRoomEntrance, kRoomEntrance));
+      }
     }
   }
   return faults;
@@ -100,7 +121,7 @@ std::vector<std::string> WaysThatLeadNowhere(const Grid& cells) {
 
 using RoomWays = gametest::GameTest;
 
-TEST_F(RoomWays, EveryRowOfEveryTableLeadsFromTheEntranceToEachOfItsRoomsAndNowhereElse) {
+TEST_F(RoomWays, EveryRowOfEveryTableLeadsFromTheEntranceToEachOfItsRoomsAndBackAndNowhereElse) {
   for (const tablerows::TableRow& row : tablerows::EveryTableRow()) {
     for (const std::string& fault : WaysThatLeadNowhere(row.cells)) {
       ADD_FAILURE() << tablerows::RowName(row) << ": " << fault;
@@ -132,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         WaysCase{"door_to_an_empty_cell",
                  {{{2, 2}, BadgeHouseEntrance<kBuildingBadgeHouse1>}},
                  {"room kRoomBadgeEntrance1 at (2,2): its top door leads to (1,2), where the row writes no room"}},
+        WaysCase{"room_without_a_way_back",
+                 {{{2, 2}, BadgeHouseEntrance<kBuildingBadgeHouse1>}, {{1, 2}, GlitterRoom}},
+                 {"room kRoomGlitterSpot at (1,2): no door or passage leads from it back to the entrance (2,2)"}},
         WaysCase{"room_no_way_reaches",
                  {{{2, 2}, RingHallRoom}, {{0, 0}, GlitterRoom}},
                  {"room kRoomGlitterSpot at (0,0): no door or passage leads to it from the entrance (2,2)"}},

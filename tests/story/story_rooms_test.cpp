@@ -1,7 +1,8 @@
 // The room plans against the handlers that draw them: what the story planner
 // walks by (the wall rule, the people and the item that block, the door and
-// the passage that lead on) is what each handler's own frame does, and the
-// event tables install no handler without its room.
+// the passage that lead on) is what each handler's own frame does, every
+// event shows its first message over its room as it stands, and the event
+// tables install no handler without its room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "game/rooms/contacts.h"
 #include "game/rooms/room_draw.h"
 #include "game/rooms/room_loop.h"
+#include "game/screen/message_window.h"
 #include "game/state.h"
 #include "game/story/event_tables.h"
 #include "game/story/people.h"
@@ -21,6 +23,7 @@
 #include "kit/script/script_device.h"
 #include "tests/story/building_test.h"
 #include "tests/story/table_rows.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ class StoryRooms : public BuildingTest {
   // One frame of the handler with the hero at (x, y) pushing `push` (0 for
   // none), every cell of the building holding a room; false when the frame
   // waited for a key (an event ran).
-  static bool RunFrame(RoomHandler handler, int x, int y, int push) {
+  static bool RunFrame(RoomHandler handler, int x, int y, int push, int state = kNoHandlerAnswers) {
     for (auto& row : roomGrid) std::fill(std::begin(row), std::end(row), handler);
     storyVars[kStoryRoomRow] = storyVars[kStoryRoomCol] = kRoomEntrance;
     currentRoom = handler;
@@ -43,7 +46,7 @@ class StoryRooms : public BuildingTest {
     heroBumpDir = heroMoveDir = push;
     for (int& blocked : heroBlocked) blocked = 0;
     roomChange = {kRoomChangeNone, 0, 0, 0};
-    roomEventState = kNoHandlerAnswers;
+    roomEventState = state;
     presentHook = PresentFrame;
     return script::RunUntilExit([handler] { handler(); }) == script::kNoExit;
   }
@@ -100,8 +103,8 @@ class StoryRooms : public BuildingTest {
   }
 
   static std::string Row(int row) {
-    return "handlerRooms[" + std::to_string(row) + "] " + handlerRooms[row].name + ", room " +
-           std::to_string(handlerRooms[row].room);
+    return "handlerRooms[" + std::to_string(row) + "] " + handlerRooms[row].name + ", " +
+           storyRoomNames[handlerRooms[row].room];
   }
 };
 
@@ -143,6 +146,97 @@ TEST_F(StoryRooms, EveryHandlersDoorAndPassageAreTheOnesOfItsPlan) {
       EXPECT_EQ(roomChange.roomChangeKind, side == room.passageSide ? kRoomChangeQuiet : kRoomChangeNone)
           << "the edge of side " << side;
     }
+  }
+}
+
+// A push on each person and on the item from each side, and a continuation
+// (the state an event leaves for the next frame): when it starts an event, the
+// first message stands over the room as it is now, the person pushed already
+// turned to the hero and the item pushed showing it. An event that does not
+// first stand its scene again (BeginRoomEvent) shows the frame before.
+TEST_F(StoryRooms, EveryEventShowsItsFirstMessageOverItsRoomAsItStandsNow) {
+  for (ImageHandle* sheet : {bishopPictures, citizen1Pictures, citizen2Pictures, pilPictures}) {
+    gametest::MakeIndexedSheet(sheet, kWalkDirections);
+  }
+  gametest::MakeIndexedSheet(itemPictures, kItemPictureCount);
+  // Where the hero stands to push up, down, right and left.
+  const int beside[][2] = {{0, kCellSize}, {0, -kCellSize}, {-kCellSize, 0}, {kCellSize, 0}};
+  int eventsSeen = 0;
+  for (int row = 0; row < kRoomHandlerCount; ++row) {
+    const RoomPlan& room = storyRooms[handlerRooms[row].room];
+    struct Probe {
+      std::string what;
+      int x, y, push, state;
+    };
+    std::vector<Probe> probes = {{"a continuation", 304, 128, 0, kRoomEventContinue}};
+    std::vector<std::pair<std::string, std::array<int, 2>>> things;
+    for (int person : room.people) {
+      if (person != kNobody) things.push_back({personNames[person], {people[person].x, people[person].y}});
+    }
+    if (room.item != nullptr) things.push_back({"the item", {room.item->x, room.item->y}});
+    for (const auto& [name, place] : things) {
+      for (int side = kDirUp; side <= kDirLeft; ++side) {
+        const int x = place[0] + beside[side - 1][0], y = place[1] + beside[side - 1][1];
+        if (x < kRoomLeft || x > kRoomRight || y < kRoomTop || y > kRoomBottom) continue;
+        probes.push_back({"a push on " + name + " from side " + std::to_string(side), x, y, side, kRoomEventNone});
+      }
+    }
+    for (const Probe& probe : probes) {
+      for (int person : room.people) {
+        if (person != kNobody) personFacing[person] = probe.push == kDirDown ? kDirUp : kDirDown;  // away from the push
+      }
+      // Both buffers black, so a message over anything but the scene drawn anew shows.
+      for (int target : {kFrontBuffer, kBackBuffer}) {
+        SelectDrawTarget(target);
+        ClearDrawTarget();
+      }
+      messageLines[0][0] = 0;
+      std::vector<std::string> wrong;
+      bool messageShown = false;
+      script::OnPresent([&](int) {
+        if (messageShown || messageLines[0][0] != 'R') return;
+        messageShown = true;
+        for (int person : room.people) {
+          if (person == kNobody) continue;
+          const NpcRecord& npc = people[person];
+          const int shown = gametest::IndexShownAt(npc.x + kCellSize / 2, npc.y + kCellSize / 2, kWalkDirections, true);
+          if (shown != *npc.facing - 1) {
+            wrong.push_back(std::string(personNames[person]) + " shows picture " + std::to_string(shown) +
+                            ", not that of its facing " + std::to_string(*npc.facing));
+          }
+        }
+        if (room.item != nullptr) {
+          const int shown = gametest::IndexShownAt(room.item->x + kCellSize / 2, room.item->y + kCellSize / 2,
+                                                   kItemPictureCount, true);
+          if (shown != glitterPicture) {
+            wrong.push_back("the item shows picture " + std::to_string(shown) + ", not " +
+                            std::to_string(glitterPicture));
+          }
+        }
+      });
+      RunFrame(handlerRooms[row].handler, probe.x, probe.y, probe.push, probe.state);
+      script::OnPresent(nullptr);
+      eventsSeen += messageShown;
+      for (const std::string& fault : wrong) {
+        ADD_FAILURE() << Row(row) << ", " << probe.what << ": under the first message " << fault;
+      }
+    }
+  }
+  EXPECT_GT(eventsSeen, 0) << "no probe started an event: the messages are not seen";
+}
+
+// A person no room holds, or a room no handler draws, is never seen.
+TEST_F(StoryRooms, EveryPersonStandsInARoomThatAHandlerDraws) {
+  for (int person = 0; person < kPersonCount; ++person) {
+    const bool placed = std::any_of(std::begin(storyRooms), std::end(storyRooms), [person](const RoomPlan& room) {
+      return std::find(std::begin(room.people), std::end(room.people), person) != std::end(room.people);
+    });
+    EXPECT_TRUE(placed) << personNames[person] << " stands in no room of storyRooms";
+  }
+  for (int room = 0; room < kStoryRoomCount; ++room) {
+    const bool drawn = std::any_of(std::begin(handlerRooms), std::end(handlerRooms),
+                                   [room](const HandlerRoom& row) { return row.room == room; });
+    EXPECT_TRUE(drawn) << storyRoomNames[room] << " is drawn by no handler of handlerRooms";
   }
 }
 
