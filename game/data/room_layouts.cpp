@@ -1,10 +1,12 @@
 // The twenty room layouts: 9 rows of 9 room tile codes each, [row][column].
 // 0 floor, 1-4 plain walls (top, bottom, right, left; a corner that two walls
 // share is floor), 5 stone wall, 6-21 the ring of the ring hall, clockwise.
+#include <iterator>
+
 #include "game/rooms/room_draw.h"
 
 // clang-format off
-const RoomLayout roomLayouts[kRoomLayoutCount] = {
+const RoomLayout roomLayouts[] = {
     // 0: plain walls: none
     {
         { 0,  0,  0,  0,  0,  0,  0,  0,  0},
@@ -247,4 +249,4 @@ const RoomLayout roomLayouts[kRoomLayoutCount] = {
     },
 };
 // clang-format on
-static_assert(sizeof roomLayouts / sizeof roomLayouts[0] == kRoomLayoutCount);
+static_assert(std::size(roomLayouts) == kRoomLayoutCount, "a layout missing, or one too many");

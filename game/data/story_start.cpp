@@ -29,7 +29,6 @@ int storyVars[kStoryVarCount] = {
     2,                    // kStoryRoomRow
 };
 // clang-format on
-static_assert(sizeof storyVars / sizeof storyVars[0] == kStoryVarCount);
 static_assert(kStoryInventory + kInventorySlots == kStoryMoney);
 static_assert(kStoryBadgeHouses + kBadgeHouseCount == kStoryMarkedHouse);
 static_assert(kStoryChapter3Houses + kChapter3HouseCount == 34);

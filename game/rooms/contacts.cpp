@@ -1,5 +1,7 @@
 #include "game/rooms/contacts.h"
 
+#include <iterator>
+
 #include "game/rooms/room_draw.h"
 #include "game/state.h"
 
@@ -54,7 +56,7 @@ int DrawGlitterItem(const SpotRecord* spot) {
 // A door's spot is on the wall line of its side; the hero comes into the next
 // room on the spot of its door back, the opposite side's.
 // clang-format off
-const DoorPlace doorPlaces[kWalkDirections] = {
+const DoorPlace doorPlaces[] = {
     // picture, x,   y,   spotX,          spotY,           rowStep, columnStep, entryX,         entryY
     {0,         304, 0,   304,            kWallLineTop,    -1,      0,          304,            kWallLineBottom},  // 1 top
     {3,         304, 224, 304,            kWallLineBottom, 1,       0,          304,            kWallLineTop},     // 2 bottom
@@ -62,7 +64,7 @@ const DoorPlace doorPlaces[kWalkDirections] = {
     {2,         176, 128, kWallLineLeft,  128,             0,       -1,         kWallLineRight, 128},              // 4 left
 };
 // clang-format on
-static_assert(sizeof doorPlaces / sizeof doorPlaces[0] == kWalkDirections);
+static_assert(std::size(doorPlaces) == kWalkDirections, "a side without its door, or a door of no side");
 
 // The door of side 1-4; nullptr for any other side.
 static const DoorPlace* DoorOfSide(int side) {

@@ -68,7 +68,7 @@ struct DoorPlace {
   int entryX;      // the hero's place in that room: before its door back
   int entryY;
 };
-extern const DoorPlace doorPlaces[kWalkDirections];  // [side - 1]
+extern const DoorPlace doorPlaces[];  // kWalkDirections of them, [side - 1]
 
 // Draws the door of side 1-4 (top, bottom, right, left); when the hero pushed
 // into it, files the room change to the neighbouring cell with the given

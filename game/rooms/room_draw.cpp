@@ -1,5 +1,7 @@
 #include "game/rooms/room_draw.h"
 
+#include <iterator>
+
 #include "game/state.h"
 
 constexpr int kNoLine = -1;  // the side is not blocked by this rule
@@ -13,7 +15,7 @@ struct WallLines {
 };
 
 // clang-format off
-static const WallLines wallLines[kWallRuleCount] = {
+static const WallLines wallLines[] = {
     //  up              down              right             left
     {kNoLine,        kNoLine,          kNoLine,          kNoLine},        //  0
     {kWallLineTop,   kNoLine,          kNoLine,          kNoLine},        //  1
@@ -36,7 +38,7 @@ static const WallLines wallLines[kWallRuleCount] = {
     {kWallLineTop,   kRoomBottom,      kWallLineRight,   kWallLineLeft},  // 18: open bottom held at its edge
 };
 // clang-format on
-static_assert(sizeof wallLines / sizeof wallLines[0] == kWallRuleCount);
+static_assert(std::size(wallLines) == kWallRuleCount, "a wall rule without its lines, or lines of no rule");
 
 // The ring keeps the centre of the hero at least 96 px from the centre of the
 // map area; with his top-left on the 8 px grid that is a squared distance.

@@ -5,7 +5,7 @@
 constexpr int kRoomCells = 9;          // a layout is 9 rows of 9 tile codes
 constexpr int kRoomLayoutCount = 20;
 using RoomLayout = signed char[kRoomCells][kRoomCells];  // [row][column], tile codes
-extern const RoomLayout roomLayouts[kRoomLayoutCount];
+extern const RoomLayout roomLayouts[];  // kRoomLayoutCount of them, by layout
 
 // A wall rule holds the hero at the wall lines of the sides in its row of the
 // rules' table (room_draw.cpp); kRingRule keeps him off the ring hall's circle
