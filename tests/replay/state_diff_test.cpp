@@ -71,7 +71,7 @@ TEST(StateDiff, PrintsOnlyTheLinesThatDifferWithStoryEntriesAndPeopleByName) {
        {"people[kPersonBishop] expected 1, got 2", "people[kPersonRecluse] expected 1, got 4"}},
       {"a short people line",
        [](replay::GameState& s) { s.people.pop_back(); },
-       {"people expected 17 entries, got 16"}},
+       {"people expected " + std::to_string(kPersonCount) + " entries, got " + std::to_string(kPersonCount - 1)}},
       {"a short story line",
        [](replay::GameState& s) { s.story.pop_back(); },
        {"story expected 41 entries, got 40"}},

@@ -30,7 +30,8 @@ namespace {
 using Flags = std::array<int, 4>;  // up, down, right, left
 Flags Blocked() { return {heroBlocked[0], heroBlocked[1], heroBlocked[2], heroBlocked[3]}; }
 
-constexpr int kNoHandlerAnswers = 3;  // a roomEventState no handler starts an event on
+// A roomEventState no handler starts an event on: past every contact state.
+constexpr int kNoHandlerAnswers = std::max({kRoomEventNone, kRoomEventFirst, kRoomEventSecond}) + 1;
 
 class StoryRooms : public BuildingTest {
  protected:
