@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/core.h"
 #include "kit/core/picture_files.h"
 
 namespace kitcore {
@@ -19,9 +20,7 @@ namespace {
 enum : uint32_t { kPlain = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
 uint32_t Le(const std::vector<uint8_t>& bytes, std::size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
+  return static_cast<uint32_t>(LittleEndian(bytes, at, size));
 }
 
 // One colour channel of a 16- or 32-bit pixel: where its bits are, and how

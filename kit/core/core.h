@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ int OpenDataFile(const std::string& path, std::string& why);
 // The whole of a regular file of 1 to maxBytes bytes; false with `why` otherwise.
 bool ReadDataFile(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                   std::string& why);
+// The `size`-byte little-endian number at `at` of a file's bytes (the caller
+// checked that they are there), as BMP and WAV headers store them.
+inline uint64_t LittleEndian(std::span<const uint8_t> bytes, std::size_t at, int size) {
+  uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+  return value;
+}
 
 // ---- Pictures ----------------------------------------------------------------
 void ReleaseImages();  // every picture; their handles draw nothing afterwards

@@ -35,12 +35,6 @@ constexpr uint64_t kMostChannels = 8;  // what SDL's converters take
 constexpr std::size_t kWavHeaderBytes = 44;
 constexpr std::size_t kId3v1Bytes = 128;
 
-uint64_t Le(Bytes bytes, std::size_t at, int size) {
-  uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
-}
-
 bool HasAt(Bytes bytes, std::size_t at, const char* text) {
   std::size_t length = std::strlen(text);
   return at + length <= bytes.size() && std::memcmp(bytes.data() + at, text, length) == 0;
@@ -91,7 +85,7 @@ void CheckWav(Bytes bytes, uint64_t fileSize, bool clip, Checked& out) {
       out.refusal = "a WAV file without its format or its sound data";
       return;
     }
-    const uint64_t length = Le(bytes, at + 4, 4), body = at + 8;
+    const uint64_t length = kitcore::LittleEndian(bytes, at + 4, 4), body = at + 8;
     if (HasAt(bytes, at, "data")) break;
     if (HasAt(bytes, at, "fmt ")) {
       if (haveFormat) {
@@ -102,14 +96,14 @@ void CheckWav(Bytes bytes, uint64_t fileSize, bool clip, Checked& out) {
         out.refusal = "a WAV file whose format is cut short";
         return;
       }
-      tag = Le(bytes, body, 2);
-      channels = Le(bytes, body + 2, 2);
-      out.rate = uint32_t(Le(bytes, body + 4, 4));
-      blockAlign = Le(bytes, body + 12, 2);
-      bits = Le(bytes, body + 14, 2);
+      tag = kitcore::LittleEndian(bytes, body, 2);
+      channels = kitcore::LittleEndian(bytes, body + 2, 2);
+      out.rate = uint32_t(kitcore::LittleEndian(bytes, body + 4, 4));
+      blockAlign = kitcore::LittleEndian(bytes, body + 12, 2);
+      bits = kitcore::LittleEndian(bytes, body + 14, 2);
       if (tag == 0xfffe && length >= 40 && body + 40 <= bytes.size() &&
           std::memcmp(bytes.data() + body + 26, kGuidTail, sizeof kGuidTail) == 0) {
-        tag = Le(bytes, body + 24, 2);
+        tag = kitcore::LittleEndian(bytes, body + 24, 2);
       }
       haveFormat = true;
     }
@@ -127,7 +121,7 @@ void CheckWav(Bytes bytes, uint64_t fileSize, bool clip, Checked& out) {
                   std::to_string(channels) + ") and bits (" + std::to_string(bits) + ")";
   }
   if (!out.refusal.empty()) return;
-  const uint64_t claimed = Le(bytes, at + 4, 4);
+  const uint64_t claimed = kitcore::LittleEndian(bytes, at + 4, 4);
   out.start = at + 8;
   const uint64_t inFile = fileSize > out.start ? fileSize - out.start : 0;
   if (clip && claimed > inFile) {

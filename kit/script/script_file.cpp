@@ -284,30 +284,22 @@ bool LoadScriptFile(const std::string& path, std::string& error) {
   for (const Step& step : steps) {
     const int frame = static_cast<int>(step.at);
     const auto code = static_cast<int>(step.operand);
+    // A key's change at `at`, by frame or by time as its line said.
+    auto press = [&step, code](uint32_t at) {
+      step.byFrame ? PressAtFrame(static_cast<int>(at), code) : PressAtMs(at, code);
+    };
+    auto release = [&step, code](uint32_t at) {
+      step.byFrame ? ReleaseAtFrame(static_cast<int>(at), code) : ReleaseAtMs(at, code);
+    };
     switch (static_cast<Action>(step.action)) {
       case Action::Png: SavePngAtFrame(frame, paths.At(step.operand)); break;
       case Action::State: WriteStateAtFrame(frame, paths.At(step.operand)); break;
       case Action::LoseKeyboard: LoseKeyboardAtFrame(frame); break;
-      case Action::Press:
-        if (step.byFrame)
-          PressAtFrame(frame, code);
-        else
-          PressAtMs(step.at, code);
-        break;
-      case Action::Release:
-        if (step.byFrame)
-          ReleaseAtFrame(frame, code);
-        else
-          ReleaseAtMs(step.at, code);
-        break;
+      case Action::Press: press(step.at); break;
+      case Action::Release: release(step.at); break;
       case Action::Tap:
-        if (step.byFrame) {
-          PressAtFrame(frame, code);
-          ReleaseAtFrame(frame + 1, code);
-        } else {
-          PressAtMs(step.at, code);
-          ReleaseAtMs(step.at + kTapMs, code);
-        }
+        press(step.at);
+        release(step.at + (step.byFrame ? 1 : kTapMs));
         break;
     }
   }

@@ -500,7 +500,10 @@ bool OpenDisplay() {
 namespace kitdevice {
 
 void CatchEndSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaddset(&ending, signal);
     struct sigaction before;
     // One ignored already stays so: nohup, or a background job's SIGINT.
     if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
@@ -512,9 +515,6 @@ void CatchEndSignals() {
     sigaction(signal, &action, nullptr);
   }
   // The launcher holds them back until now; one that came meanwhile is noted here.
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
   sigprocmask(SIG_UNBLOCK, &ending, nullptr);
 }
 
